@@ -1,0 +1,12 @@
+#pragma once
+// The modal input dialog.
+#include <string>
+
+namespace vcl {
+
+// Asks for a text in a dialog built for this call: the edit box starts with
+// `defaultText` selected and takes at most 255 characters. Returns the typed
+// text when confirmed with OK, `defaultText` on every other way of closing.
+std::string InputBox(const std::string& caption, const std::string& prompt, const std::string& defaultText);
+
+}  // namespace vcl

@@ -1,0 +1,20 @@
+#pragma once
+// The one native platform of the process.
+#include <memory>
+
+#include "vcl/driver/platform.h"
+
+namespace vcl {
+
+// Made on first use by the backend the program is linked with
+// (driver::CreatePlatform()).
+driver::Platform& ThePlatform();
+
+// Whether ThePlatform() has been made yet.
+bool PlatformCreated();
+
+// Puts `platform` in place of the current one (tests: a recording fake).
+// Whoever installs one is responsible for no peer of the old one being alive.
+void InstallPlatform(std::unique_ptr<driver::Platform> platform);
+
+}  // namespace vcl
