@@ -78,6 +78,8 @@ class TControl : public TComponent, protected driver::ControlEvents {
   // Pushes the stored properties; subclasses add theirs.
   virtual void InitializePeer(driver::ControlPeer& peer);
   void DestroyPeer();
+  // The native control is about to go: keep what it holds that the control reports.
+  virtual void BeforePeerDestroyed() {}
 
   // A property changed: pass it on to the native side if there is one.
   virtual void BoundsChanged();
@@ -140,6 +142,8 @@ class TWinControl : public TControl {
   TControl* Controls(int index) const { return controls_.at(static_cast<std::size_t>(index)); }
 
  protected:
+  // The focus came by Tab, an arrow key or the window's first activation.
+  virtual void FocusedByKeyboard() {}
   void InitializePeer(driver::ControlPeer& peer) override;
   void FontChanged() override;
   void ColorChanged() override;

@@ -76,6 +76,7 @@ class TForm : public TWinControl, protected driver::WindowEvents {
   void NativeActivate() noexcept override;
 
  private:
+  friend class TControl;
   friend class TWinControl;
   // Focus moved by the keyboard: an edit box then selects its whole text.
   void FocusByKeyboard(TWinControl* control);
@@ -114,7 +115,10 @@ class TApplication : public TComponent, protected driver::PlatformEvents {
 
   // The program file's name as the title rule makes it, unless set.
   const std::string& Title() const;
-  void SetTitle(const std::string& title) { title_ = title; }
+  void SetTitle(const std::string& title) {
+    title_ = title;
+    titleKnown_ = true;
+  }
   // The resource that every window shows as its icon.
   const std::string& Icon() const { return icon_; }
 
@@ -138,6 +142,7 @@ class TApplication : public TComponent, protected driver::PlatformEvents {
   bool terminated_ = false;
   bool running_ = false;
   mutable std::string title_;
+  mutable bool titleKnown_ = false;
   std::string icon_ = "MAINICON";
   TForm* mainForm_ = nullptr;
 };

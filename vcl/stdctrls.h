@@ -45,6 +45,9 @@ class TEdit : public TWinControl {
 
  protected:
   std::optional<driver::ControlKind> PeerKind() const override { return driver::ControlKind::Edit; }
+  // Tab into a box selects its whole text; a mouse click into it does not.
+  void FocusedByKeyboard() override { SelectAll(); }
+  void BeforePeerDestroyed() override;
 };
 
 // A push button.

@@ -1,0 +1,324 @@
+// The meaning of a stored layout: which classes it may create, which
+// properties each has and what values they take.
+#include <functional>
+#include <limits>
+#include <map>
+#include <memory>
+
+#include "vcl/forms.h"
+#include "vcl/layout.h"
+#include "vcl/layout_syntax.h"
+#include "vcl/stdctrls.h"
+
+namespace vcl {
+
+ELayoutError::ELayoutError(std::string_view source, int line, const std::string& what)
+    : Exception(std::string(source) + ":" + std::to_string(line) + ": " + what), line_(line), what_(what) {}
+
+namespace {
+
+using layout::Object;
+using layout::Property;
+using layout::Value;
+
+// A reference to another control, resolved once every control exists.
+struct FocusFixup {
+  TLabel* label;
+  std::string target;
+  int line;
+};
+
+struct Context {
+  const LayoutSource& source;
+  const PublishedBinding& binding;
+  std::vector<FocusFixup> fixups;
+
+  [[noreturn]] void Fail(int line, const std::string& what) const { throw ELayoutError(source.Name, line, what); }
+};
+
+std::string Quote(std::string_view s) { return "'" + std::string(s) + "'"; }
+
+std::string KindName(Value::Kind kind) {
+  switch (kind) {
+    case Value::Kind::Integer: return "a number";
+    case Value::Kind::String: return "a text";
+    case Value::Kind::Identifier: return "a name";
+    case Value::Kind::Set: return "a set";
+    case Value::Kind::Group: return "a group";
+  }
+  return "?";
+}
+
+// The property being set, for messages: "'Left' of TLabel".
+struct Where {
+  std::string_view property;
+  std::string_view owner;
+  std::string Text() const { return Quote(property) + " of " + std::string(owner); }
+};
+
+void ExpectKind(const Context& ctx, const Value& v, Value::Kind kind, const Where& where, const char* wanted) {
+  if (v.kind != kind) ctx.Fail(v.line, where.Text() + " needs " + wanted + ", not " + KindName(v.kind));
+}
+
+int IntegerValue(const Context& ctx, const Value& v, const Where& where, std::int64_t min, std::int64_t max) {
+  ExpectKind(ctx, v, Value::Kind::Integer, where, "a whole number");
+  if (v.integer < min || v.integer > max)
+    ctx.Fail(v.line, where.Text() + " must be from " + std::to_string(min) + " to " + std::to_string(max) +
+                         ", not " + std::to_string(v.integer));
+  return static_cast<int>(v.integer);
+}
+
+constexpr std::int64_t kCoordinateLimit = 32767;
+
+const std::string& StringValue(const Context& ctx, const Value& v, const Where& where) {
+  ExpectKind(ctx, v, Value::Kind::String, where, "a text in quotes");
+  return v.text;
+}
+
+bool BoolValue(const Context& ctx, const Value& v, const Where& where) {
+  ExpectKind(ctx, v, Value::Kind::Identifier, where, "true or false");
+  if (v.text == "true") return true;
+  if (v.text == "false") return false;
+  ctx.Fail(v.line, where.Text() + " needs true or false, not " + Quote(v.text));
+}
+
+TColor ColorValue(const Context& ctx, const Value& v, const Where& where) {
+  static const std::map<std::string, TColor, std::less<>> kNames = {
+      {"clBtnFace", clBtnFace}, {"clBtnText", clBtnText}, {"clWindow", clWindow}, {"clWindowText", clWindowText}};
+  if (v.kind == Value::Kind::Integer) return static_cast<TColor>(IntegerValue(ctx, v, where, 0, 0xFFFFFF));
+  ExpectKind(ctx, v, Value::Kind::Identifier, where, "a colour");
+  const auto it = kNames.find(v.text);
+  if (it == kNames.end()) ctx.Fail(v.line, "unknown colour " + Quote(v.text) + " for " + where.Text());
+  return it->second;
+}
+
+// The sub-properties of a font; the ones not given keep the control's.
+TFont FontValue(const Context& ctx, const Value& v, const Where& where, TFont font) {
+  ExpectKind(ctx, v, Value::Kind::Group, where, "a group { Name: ... Height: ... }");
+  std::map<std::string, int, std::less<>> seen;
+  for (const Property& p : v.group) {
+    if (auto [it, fresh] = seen.emplace(p.name, p.line); !fresh)
+      ctx.Fail(p.line, "property " + Quote(p.name) + " of TFont given twice (first at line " +
+                           std::to_string(it->second) + ")");
+    const Where sub{p.name, "TFont"};
+    if (p.name == "Name") {
+      font.Name = StringValue(ctx, p.value, sub);
+      if (font.Name.empty()) ctx.Fail(p.value.line, "'Name' of TFont must not be empty");
+    } else if (p.name == "Height") {
+      font.Height = IntegerValue(ctx, p.value, sub, 1, 1000);
+    } else if (p.name == "Color") {
+      font.Color = ColorValue(ctx, p.value, sub);
+    } else if (p.name == "Charset") {
+      ExpectKind(ctx, p.value, Value::Kind::Identifier, sub, "a character set");
+      if (p.value.text != "DEFAULT_CHARSET")
+        ctx.Fail(p.value.line, "unknown character set " + Quote(p.value.text) + " for 'Charset' of TFont");
+      font.Charset = TFontCharset::Default;
+    } else if (p.name == "Style") {
+      ExpectKind(ctx, p.value, Value::Kind::Set, sub, "a set [fsBold, fsItalic, fsUnderline, fsStrikeOut]");
+      TFontStyles style;
+      for (const std::string& m : p.value.members) {
+        bool* flag = m == "fsBold"        ? &style.Bold
+                     : m == "fsItalic"    ? &style.Italic
+                     : m == "fsUnderline" ? &style.Underline
+                     : m == "fsStrikeOut" ? &style.StrikeOut
+                                          : nullptr;
+        if (flag == nullptr) ctx.Fail(p.value.line, "unknown font style " + Quote(m));
+        if (*flag) ctx.Fail(p.value.line, "font style " + Quote(m) + " given twice");
+        *flag = true;
+      }
+      font.Style = style;
+    } else {
+      ctx.Fail(p.line, "unknown property " + Quote(p.name) + " of TFont");
+    }
+  }
+  return font;
+}
+
+// ---- properties ------------------------------------------------------------
+
+struct PropertyDef {
+  std::string_view name;
+  bool (*applies)(TComponent&);
+  void (*apply)(TComponent&, const Property&, Context&, const Where&);
+};
+
+template <class C>
+bool Is(TComponent& c) {
+  return dynamic_cast<C*>(&c) != nullptr;
+}
+bool IsChildWinControl(TComponent& c) { return Is<TWinControl>(c) && !Is<TForm>(c); }
+bool HasCaption(TComponent& c) { return Is<TLabel>(c) || Is<TButton>(c) || Is<TForm>(c); }
+
+template <class C>
+C& As(TComponent& c) {
+  return dynamic_cast<C&>(c);
+}
+
+void SetCaptionOf(TComponent& c, const std::string& text) {
+  if (auto* l = dynamic_cast<TLabel*>(&c)) l->SetCaption(text);
+  if (auto* b = dynamic_cast<TButton*>(&c)) b->SetCaption(text);
+  if (auto* f = dynamic_cast<TForm*>(&c)) f->SetCaption(text);
+}
+
+const PropertyDef kProperties[] = {
+    {"Left", Is<TControl>,
+     [](TComponent& c, const Property& p, Context& ctx, const Where& w) {
+       As<TControl>(c).SetLeft(IntegerValue(ctx, p.value, w, -kCoordinateLimit, kCoordinateLimit));
+     }},
+    {"Top", Is<TControl>,
+     [](TComponent& c, const Property& p, Context& ctx, const Where& w) {
+       As<TControl>(c).SetTop(IntegerValue(ctx, p.value, w, -kCoordinateLimit, kCoordinateLimit));
+     }},
+    {"Width", Is<TControl>,
+     [](TComponent& c, const Property& p, Context& ctx, const Where& w) {
+       As<TControl>(c).SetWidth(IntegerValue(ctx, p.value, w, 0, kCoordinateLimit));
+     }},
+    {"Height", Is<TControl>,
+     [](TComponent& c, const Property& p, Context& ctx, const Where& w) {
+       As<TControl>(c).SetHeight(IntegerValue(ctx, p.value, w, 0, kCoordinateLimit));
+     }},
+    {"Caption", HasCaption,
+     [](TComponent& c, const Property& p, Context& ctx, const Where& w) {
+       SetCaptionOf(c, StringValue(ctx, p.value, w));
+     }},
+    {"Text", Is<TEdit>,
+     [](TComponent& c, const Property& p, Context& ctx, const Where& w) {
+       As<TEdit>(c).SetText(StringValue(ctx, p.value, w));
+     }},
+    {"Color", Is<TControl>,
+     [](TComponent& c, const Property& p, Context& ctx, const Where& w) {
+       As<TControl>(c).SetColor(ColorValue(ctx, p.value, w));
+     }},
+    {"ParentColor", Is<TControl>,
+     [](TComponent& c, const Property& p, Context& ctx, const Where& w) {
+       As<TControl>(c).SetParentColor(BoolValue(ctx, p.value, w));
+     }},
+    {"Font", Is<TControl>,
+     [](TComponent& c, const Property& p, Context& ctx, const Where& w) {
+       auto& control = As<TControl>(c);
+       control.SetFont(FontValue(ctx, p.value, w, control.Font()));
+     }},
+    {"ParentFont", Is<TControl>,
+     [](TComponent& c, const Property& p, Context& ctx, const Where& w) {
+       As<TControl>(c).SetParentFont(BoolValue(ctx, p.value, w));
+     }},
+    {"TabOrder", IsChildWinControl,
+     [](TComponent& c, const Property& p, Context& ctx, const Where& w) {
+       As<TWinControl>(c).SetTabOrder(IntegerValue(ctx, p.value, w, 0, kCoordinateLimit));
+     }},
+    {"TabStop", IsChildWinControl,
+     [](TComponent& c, const Property& p, Context& ctx, const Where& w) {
+       As<TWinControl>(c).SetTabStop(BoolValue(ctx, p.value, w));
+     }},
+    {"OnClick", Is<TButton>,
+     [](TComponent& c, const Property& p, Context& ctx, const Where& w) {
+       ExpectKind(ctx, p.value, Value::Kind::Identifier, w, "the name of a handler");
+       const std::string& name = p.value.text;
+       auto handler = ctx.binding.Handler(name);
+       if (!handler) {
+         if (ctx.binding.IsField(name))
+           ctx.Fail(p.value.line, Quote(name) + " of " + std::string(ctx.binding.ClassName()) +
+                                      " is a field, not a handler");
+         ctx.Fail(p.value.line, "unknown handler " + Quote(name) + " of " + std::string(ctx.binding.ClassName()));
+       }
+       As<TButton>(c).OnClick = std::move(*handler);
+     }},
+    {"FocusControl", Is<TLabel>,
+     [](TComponent& c, const Property& p, Context& ctx, const Where& w) {
+       ExpectKind(ctx, p.value, Value::Kind::Identifier, w, "the name of a control");
+       ctx.fixups.push_back({&As<TLabel>(c), p.value.text, p.value.line});
+     }},
+};
+
+void ApplyProperties(TComponent& component, std::string_view className, const std::vector<Property>& properties,
+                     Context& ctx, std::map<std::string, int, std::less<>>* tabOrders) {
+  std::map<std::string, int, std::less<>> seen;
+  for (const Property& p : properties) {
+    if (auto [it, fresh] = seen.emplace(p.name, p.line); !fresh)
+      ctx.Fail(p.line, "property " + Quote(p.name) + " of " + std::string(className) + " given twice (first at line " +
+                           std::to_string(it->second) + ")");
+    const PropertyDef* def = nullptr;
+    for (const PropertyDef& d : kProperties)
+      if (d.name == p.name && d.applies(component)) def = &d;
+    if (def == nullptr) ctx.Fail(p.line, "unknown property " + Quote(p.name) + " of " + std::string(className));
+    def->apply(component, p, ctx, Where{p.name, className});
+    if (p.name == "TabOrder" && tabOrders != nullptr) {
+      const std::string order = std::to_string(As<TWinControl>(component).TabOrder());
+      if (auto [it, fresh] = tabOrders->emplace(order, p.line); !fresh)
+        ctx.Fail(p.value.line, "TabOrder " + order + " of " + component.Name() + " is already given at line " +
+                                   std::to_string(it->second));
+    }
+  }
+}
+
+// ---- classes ---------------------------------------------------------------
+
+using Factory = TControl* (*)(TComponent* owner);
+
+Factory FindClass(std::string_view name) {
+  static const std::map<std::string, Factory, std::less<>> kClasses = {
+      {"TLabel", [](TComponent* owner) -> TControl* { return new TLabel(owner); }},
+      {"TEdit", [](TComponent* owner) -> TControl* { return new TEdit(owner); }},
+      {"TButton", [](TComponent* owner) -> TControl* { return new TButton(owner); }},
+  };
+  const auto it = kClasses.find(name);
+  return it == kClasses.end() ? nullptr : it->second;
+}
+
+void CheckTable(const Context& ctx, int line) {
+  std::map<std::string_view, int> count;
+  for (std::string_view name : ctx.binding.MemberNames())
+    if (++count[name] == 2)
+      ctx.Fail(line, std::string(ctx.binding.ClassName()) + " publishes " + Quote(name) + " twice");
+}
+
+}  // namespace
+
+void ReadLayout(TForm& form, const LayoutSource& source, const PublishedBinding& binding) {
+  Context ctx{source, binding, {}};
+  const Object root = layout::Parse(source);
+  const std::string formClass(binding.ClassName());
+  if (root.className != formClass)
+    ctx.Fail(root.line, "the layout describes a " + root.className + ", not a " + formClass);
+  CheckTable(ctx, root.line);
+
+  form.SetName(root.name);
+  ApplyProperties(form, formClass, root.properties, ctx, nullptr);
+
+  std::map<std::string, int, std::less<>> names{{root.name, root.line}};
+  std::map<std::string, int, std::less<>> tabOrders;
+  for (const Object& child : root.children) {
+    if (auto [it, fresh] = names.emplace(child.name, child.line); !fresh)
+      ctx.Fail(child.line, "duplicate name " + Quote(child.name) + " (first at line " + std::to_string(it->second) + ")");
+    const Factory create = FindClass(child.className);
+    if (create == nullptr) ctx.Fail(child.line, "unknown class " + Quote(child.className));
+    if (!binding.IsField(child.name)) {
+      if (binding.Handler(child.name))
+        ctx.Fail(child.line, Quote(child.name) + " of " + formClass + " is a handler, not a field");
+      ctx.Fail(child.line, formClass + " has no member " + Quote(child.name));
+    }
+    TControl* control = create(&form);
+    control->SetName(child.name);
+    control->SetParent(&form);
+    if (!binding.BindField(child.name, control))
+      ctx.Fail(child.line, "member " + Quote(child.name) + " of " + formClass + " is a " +
+                               std::string(binding.FieldClassName(child.name)) + ", not a " + child.className);
+    if (!child.children.empty())
+      ctx.Fail(child.children.front().line, "a " + child.className + " cannot hold controls");
+    ApplyProperties(*control, child.className, child.properties, ctx, &tabOrders);
+  }
+
+  for (std::string_view member : binding.MemberNames())
+    if (binding.IsField(member) && names.find(member) == names.end())
+      ctx.Fail(root.endLine, "member " + Quote(member) + " of " + formClass + " has no control in the layout");
+
+  for (const FocusFixup& f : ctx.fixups) {
+    TComponent* target = form.FindComponent(f.target);
+    if (target == nullptr) ctx.Fail(f.line, "'FocusControl' of " + f.label->Name() + ": no control " + Quote(f.target));
+    auto* win = dynamic_cast<TWinControl*>(target);
+    if (win == nullptr) ctx.Fail(f.line, "'FocusControl' of " + f.label->Name() + ": " + Quote(f.target) + " cannot take the focus");
+    f.label->SetFocusControl(win);
+  }
+}
+
+}  // namespace vcl

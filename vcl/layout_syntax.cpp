@@ -1,0 +1,320 @@
+#include "vcl/layout_syntax.h"
+
+#include <cctype>
+#include <limits>
+
+namespace vcl::layout {
+
+namespace {
+
+enum class Tok { Name, Integer, String, Colon, LBrace, RBrace, LBracket, RBracket, Comma, End };
+
+struct Token {
+  Tok kind = Tok::End;
+  int line = 1;
+  std::string text;
+  std::int64_t integer = 0;
+};
+
+std::string Describe(const Token& t) {
+  switch (t.kind) {
+    case Tok::Name: return "'" + t.text + "'";
+    case Tok::Integer: return "the number " + std::to_string(t.integer);
+    case Tok::String: return "a text";
+    case Tok::Colon: return "':'";
+    case Tok::LBrace: return "'{'";
+    case Tok::RBrace: return "'}'";
+    case Tok::LBracket: return "'['";
+    case Tok::RBracket: return "']'";
+    case Tok::Comma: return "','";
+    case Tok::End: return "the end of the layout";
+  }
+  return "?";
+}
+
+bool IsNameStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0 || c == '_'; }
+bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+class Lexer {
+ public:
+  explicit Lexer(const LayoutSource& source) : source_(source), text_(source.Text) {}
+
+  [[noreturn]] void Fail(int line, const std::string& what) const { throw ELayoutError(source_.Name, line, what); }
+
+  Token Next() {
+    SkipBlanksAndComments();
+    Token t;
+    t.line = line_;
+    if (pos_ >= text_.size()) return t;
+    const char c = text_[pos_];
+    switch (c) {
+      case ':': ++pos_; t.kind = Tok::Colon; return t;
+      case '{': ++pos_; t.kind = Tok::LBrace; return t;
+      case '}': ++pos_; t.kind = Tok::RBrace; return t;
+      case '[': ++pos_; t.kind = Tok::LBracket; return t;
+      case ']': ++pos_; t.kind = Tok::RBracket; return t;
+      case ',': ++pos_; t.kind = Tok::Comma; return t;
+      case '"': return ReadString();
+      default: break;
+    }
+    if (IsNameStart(c)) {
+      const std::size_t start = pos_;
+      while (pos_ < text_.size() && IsNameChar(text_[pos_])) ++pos_;
+      t.kind = Tok::Name;
+      t.text = std::string(text_.substr(start, pos_ - start));
+      return t;
+    }
+    if (IsDigit(c) || c == '-') return ReadInteger();
+    if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) >= 127)
+      Fail(line_, "unexpected character code " + std::to_string(static_cast<unsigned char>(c)));
+    Fail(line_, std::string("unexpected character '") + c + "'");
+  }
+
+ private:
+  void SkipBlanksAndComments() {
+    while (pos_ < text_.size()) {
+      const char c = text_[pos_];
+      if (c == '\n') {
+        ++line_;
+        ++pos_;
+      } else if (c == ' ' || c == '\t' || c == '\r') {
+        ++pos_;
+      } else if (text_.substr(pos_, 2) == "//") {
+        while (pos_ < text_.size() && text_[pos_] != '\n') ++pos_;
+      } else if (text_.substr(pos_, 2) == "/*") {
+        const int startLine = line_;
+        pos_ += 2;
+        while (pos_ < text_.size() && text_.substr(pos_, 2) != "*/") {
+          if (text_[pos_] == '\n') ++line_;
+          ++pos_;
+        }
+        if (pos_ >= text_.size()) Fail(startLine, "comment not closed with '*/'");
+        pos_ += 2;
+      } else {
+        return;
+      }
+    }
+  }
+
+  Token ReadInteger() {
+    Token t;
+    t.kind = Tok::Integer;
+    t.line = line_;
+    const std::size_t start = pos_;
+    bool negative = false;
+    if (text_[pos_] == '-') {
+      negative = true;
+      ++pos_;
+    }
+    constexpr std::int64_t kLimit = std::int64_t{1} << 32;  // beyond any value a layout needs
+    std::int64_t value = 0;
+    if (!negative && text_.substr(pos_, 2) == "0x") {
+      pos_ += 2;
+      if (pos_ >= text_.size() || HexDigit(text_[pos_]) < 0) Fail(line_, "'0x' without hexadecimal digits");
+      while (pos_ < text_.size() && HexDigit(text_[pos_]) >= 0) {
+        value = value * 16 + HexDigit(text_[pos_++]);
+        if (value >= kLimit) Fail(line_, "number out of range");
+      }
+    } else {
+      if (pos_ >= text_.size() || !IsDigit(text_[pos_])) Fail(line_, "'-' without digits");
+      while (pos_ < text_.size() && IsDigit(text_[pos_])) {
+        value = value * 10 + (text_[pos_++] - '0');
+        if (value >= kLimit) Fail(line_, "number out of range");
+      }
+    }
+    if (pos_ < text_.size() && IsNameChar(text_[pos_]))
+      Fail(line_, "bad number '" + std::string(text_.substr(start, pos_ + 1 - start)) + "'");
+    t.integer = negative ? -value : value;
+    return t;
+  }
+
+  Token ReadString() {
+    Token t;
+    t.kind = Tok::String;
+    t.line = line_;
+    ++pos_;  // the opening quote
+    for (;;) {
+      if (pos_ >= text_.size() || text_[pos_] == '\n') Fail(t.line, "text not closed with '\"'");
+      const char c = text_[pos_++];
+      if (c == '"') return t;
+      if (c != '\\') {
+        t.text += c;
+        continue;
+      }
+      if (pos_ >= text_.size()) Fail(t.line, "text not closed with '\"'");
+      const char e = text_[pos_++];
+      switch (e) {
+        case '"': t.text += '"'; break;
+        case '\\': t.text += '\\'; break;
+        case 'n': t.text += '\n'; break;
+        case 't': t.text += '\t'; break;
+        case 'r': t.text += '\r'; break;
+        case 'x': {
+          const int hi = pos_ < text_.size() ? HexDigit(text_[pos_]) : -1;
+          const int lo = pos_ + 1 < text_.size() ? HexDigit(text_[pos_ + 1]) : -1;
+          if (hi < 0 || lo < 0) Fail(line_, "'\\x' needs two hexadecimal digits");
+          t.text += static_cast<char>(hi * 16 + lo);
+          pos_ += 2;
+          break;
+        }
+        default:
+          if (static_cast<unsigned char>(e) < 32 || static_cast<unsigned char>(e) >= 127) Fail(line_, "unknown escape");
+          Fail(line_, std::string("unknown escape '\\") + e + "'");
+      }
+    }
+  }
+
+  const LayoutSource& source_;
+  std::string_view text_;
+  std::size_t pos_ = 0;
+  int line_ = 1;
+};
+
+class Parser {
+ public:
+  explicit Parser(const LayoutSource& source) : lexer_(source) { Advance(); Advance(); }
+
+  Object ParseLayout() {
+    if (current_.kind == Tok::End) lexer_.Fail(current_.line, "the layout is empty");
+    Object root = ParseObject();
+    if (current_.kind != Tok::End)
+      lexer_.Fail(current_.line, "unexpected " + Describe(current_) + " after the window's closing '}'");
+    return root;
+  }
+
+ private:
+  void Advance() {
+    current_ = std::move(next_);
+    next_ = lexer_.Next();
+  }
+
+  Token Expect(Tok kind, const std::string& what) {
+    if (current_.kind != kind) lexer_.Fail(current_.line, "expected " + what + ", found " + Describe(current_));
+    Token t = std::move(current_);
+    Advance();
+    return t;
+  }
+
+  // At "Name ':'": the name is taken, the colon too.
+  Object ParseObject() {
+    Object object;
+    const Token name = Expect(Tok::Name, "a name");
+    object.name = name.text;
+    object.line = name.line;
+    Expect(Tok::Colon, "':' after '" + name.text + "'");
+    object.className = Expect(Tok::Name, "the class of '" + name.text + "'").text;
+    Expect(Tok::LBrace, "'{' after '" + object.className + "'");
+    ParseItems(object);
+    return object;
+  }
+
+  void ParseItems(Object& object) {
+    for (;;) {
+      if (current_.kind == Tok::RBrace) {
+        object.endLine = current_.line;
+        Advance();
+        return;
+      }
+      if (current_.kind == Tok::End)
+        lexer_.Fail(current_.line, "'" + object.name + "' (line " + std::to_string(object.line) +
+                                       ") not closed with '}'");
+      if (current_.kind != Tok::Name)
+        lexer_.Fail(current_.line, "expected a property or a control, found " + Describe(current_));
+      // "Name ':' Class '{'" opens a control; "Name ':' value" is a property.
+      if (next_.kind != Tok::Colon) {
+        const std::string name = current_.text;
+        Advance();
+        Expect(Tok::Colon, "':' after '" + name + "'");
+      }
+      const Token name = current_;
+      Advance();  // the name
+      Advance();  // the colon
+      if (current_.kind == Tok::Name && next_.kind == Tok::LBrace) {
+        Object child;
+        child.name = name.text;
+        child.line = name.line;
+        child.className = current_.text;
+        Advance();
+        Advance();
+        ParseItems(child);
+        object.children.push_back(std::move(child));
+      } else {
+        Property p;
+        p.name = name.text;
+        p.line = name.line;
+        p.value = ParseValue(name.text);
+        object.properties.push_back(std::move(p));
+      }
+    }
+  }
+
+  Value ParseValue(const std::string& property) {
+    Value v;
+    v.line = current_.line;
+    switch (current_.kind) {
+      case Tok::Integer:
+        v.kind = Value::Kind::Integer;
+        v.integer = current_.integer;
+        Advance();
+        return v;
+      case Tok::String:
+        v.kind = Value::Kind::String;
+        v.text = current_.text;
+        Advance();
+        return v;
+      case Tok::Name:
+        v.kind = Value::Kind::Identifier;
+        v.text = current_.text;
+        Advance();
+        return v;
+      case Tok::LBracket:
+        v.kind = Value::Kind::Set;
+        Advance();
+        if (current_.kind != Tok::RBracket) {
+          v.members.push_back(Expect(Tok::Name, "a name in the set of '" + property + "'").text);
+          while (current_.kind == Tok::Comma) {
+            Advance();
+            v.members.push_back(Expect(Tok::Name, "a name in the set of '" + property + "'").text);
+          }
+        }
+        Expect(Tok::RBracket, "']' closing the set of '" + property + "'");
+        return v;
+      case Tok::LBrace:
+        v.kind = Value::Kind::Group;
+        Advance();
+        while (current_.kind != Tok::RBrace) {
+          if (current_.kind == Tok::End)
+            lexer_.Fail(v.line, "the value of '" + property + "' not closed with '}'");
+          Property p;
+          const Token name = Expect(Tok::Name, "a property of '" + property + "'");
+          p.name = name.text;
+          p.line = name.line;
+          Expect(Tok::Colon, "':' after '" + name.text + "'");
+          p.value = ParseValue(property + "." + name.text);
+          v.group.push_back(std::move(p));
+        }
+        Advance();
+        return v;
+      default:
+        lexer_.Fail(current_.line, "expected a value for '" + property + "', found " + Describe(current_));
+    }
+  }
+
+  Lexer lexer_;
+  Token current_;
+  Token next_;
+};
+
+}  // namespace
+
+Object Parse(const LayoutSource& source) { return Parser(source).ParseLayout(); }
+
+}  // namespace vcl::layout
