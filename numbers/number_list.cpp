@@ -17,10 +17,8 @@ std::size_t NumbersLimit() { return numbers_limit; }
 
 void SetNumbersLimit(std::size_t limit) { numbers_limit = std::min(limit, kMaxNumbers); }
 
-void ThrowNothingEntered() { throw Exception("Nie wprowadzono zadnej liczby"); }
-
 void RequireNumbers() {
-  if (Numbers.empty()) ThrowNothingEntered();
+  if (Numbers.empty()) throw Exception("Nie wprowadzono zadnej liczby");
 }
 
 void ReleaseNumbers() {

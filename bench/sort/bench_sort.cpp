@@ -28,7 +28,7 @@ double Comparisons(std::size_t n) { return static_cast<double>(n) * static_cast<
 
 void SetComparisonCounter(benchmark::State& state, std::size_t n) {
   // Time per comparison, shown with an SI prefix ("30p" is 30 picoseconds).
-  state.counters["per_comparison"] = benchmark::Counter(
+  state.counters["time_per_comparison"] = benchmark::Counter(
       Comparisons(n) * static_cast<double>(state.iterations()),
       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
