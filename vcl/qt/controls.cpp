@@ -1,0 +1,213 @@
+#include "vcl/qt/controls.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <limits>
+
+#include "vcl/qt/colors.h"
+#include "vcl/qt/fonts.h"
+#include "vcl/qt/text.h"
+#include "vcl/qt/upcall.h"
+
+namespace vcl::qt {
+namespace {
+
+// Up-calls of a control widget; cut off when its peer goes, so that a
+// widget whose deletion is deferred never calls into a destroyed control.
+class Reporter {
+ public:
+  explicit Reporter(driver::ControlEvents& events) : events_(&events) {}
+  void Detach() { events_ = nullptr; }
+
+ protected:
+  void ReportFocusIn() {
+    if (events_ == nullptr) return;
+    UpcallScope scope;
+    events_->NativeFocusIn();
+  }
+  void ReportClick() {
+    if (events_ == nullptr) return;
+    UpcallScope scope;
+    events_->NativeClick();
+  }
+
+ private:
+  driver::ControlEvents* events_;
+};
+
+class EditBox final : public QLineEdit, public Reporter {
+ public:
+  EditBox(QWidget* parent, driver::ControlEvents& events) : QLineEdit(parent), Reporter(events) {
+    setFocusPolicy(Qt::StrongFocus);
+    setFrame(true);
+    // The box takes any length of text.
+    setMaxLength(std::numeric_limits<int>::max());
+    UpdateSelectionColors();
+  }
+
+  // A box shows its selection only while it has the focus: unfocused, and
+  // in a window that is not active, the selection is painted as plain text.
+  void UpdateSelectionColors() {
+    QPalette pal = palette();
+    const QPalette app = QApplication::palette();
+    const QColor base = pal.color(QPalette::Active, QPalette::Base);
+    const QColor text = pal.color(QPalette::Active, QPalette::Text);
+    const bool shown = hasFocus();
+    pal.setColor(QPalette::Active, QPalette::Highlight,
+                 shown ? app.color(QPalette::Active, QPalette::Highlight) : base);
+    pal.setColor(QPalette::Active, QPalette::HighlightedText,
+                 shown ? app.color(QPalette::Active, QPalette::HighlightedText) : text);
+    pal.setColor(QPalette::Inactive, QPalette::Highlight, base);
+    pal.setColor(QPalette::Inactive, QPalette::HighlightedText, text);
+    setPalette(pal);
+  }
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override {
+    QLineEdit::focusInEvent(event);
+    UpdateSelectionColors();
+    ReportFocusIn();
+  }
+  void focusOutEvent(QFocusEvent* event) override {
+    QLineEdit::focusOutEvent(event);
+    UpdateSelectionColors();
+  }
+};
+
+class PushButton final : public QPushButton, public Reporter {
+ public:
+  PushButton(QWidget* parent, driver::ControlEvents& events) : QPushButton(parent), Reporter(events) {
+    setFocusPolicy(Qt::StrongFocus);
+    // No button of the window is the default or the cancel button.
+    setAutoDefault(false);
+    setDefault(false);
+    // Mouse clicks and the toolkit's own Space handling both end up here.
+    QObject::connect(this, &QPushButton::clicked, this, [this] { ReportClick(); });
+  }
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override {
+    QPushButton::focusInEvent(event);
+    ReportFocusIn();
+  }
+};
+
+void SetRoleColor(QWidget& widget, QPalette::ColorRole role, const QColor& color) {
+  QPalette pal = widget.palette();
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    if (group == QPalette::Disabled && (role == QPalette::Text || role == QPalette::WindowText ||
+                                        role == QPalette::ButtonText)) {
+      continue;  // disabled text keeps the style's grey
+    }
+    pal.setColor(group, role, color);
+  }
+  widget.setPalette(pal);
+}
+
+class LabelPeer final : public ControlPeerBase {
+ public:
+  explicit LabelPeer(QWidget* parent) : ControlPeerBase(new QLabel(parent)) {
+    label_ = static_cast<QLabel*>(Widget());
+    label_->setFocusPolicy(Qt::NoFocus);
+    label_->setTextFormat(Qt::PlainText);
+    label_->setWordWrap(false);
+    label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label_->setMargin(0);
+    label_->setIndent(0);
+    // A label stands on its own colour, the window's unless set otherwise.
+    label_->setAutoFillBackground(true);
+  }
+  void SetText(const std::string& text) override { if (label_) label_->setText(ToQt(text)); }
+  std::string Text() const override { return label_ ? FromQt(label_->text()) : std::string(); }
+  void SetFont(const TFont& font) override {
+    if (!label_) return;
+    label_->setFont(ToQFont(font));
+    SetRoleColor(*label_, QPalette::WindowText, ToQColor(font.Color));
+  }
+  void SetColor(TColor color) override { if (label_) SetRoleColor(*label_, QPalette::Window, ToQColor(color)); }
+
+ private:
+  QPointer<QLabel> label_;
+};
+
+class EditPeer final : public ControlPeerBase {
+ public:
+  EditPeer(QWidget* parent, driver::ControlEvents& events)
+      : ControlPeerBase(new EditBox(parent, events)) {
+    edit_ = static_cast<EditBox*>(Widget());
+  }
+  ~EditPeer() override { if (edit_) edit_->Detach(); }
+  void SetText(const std::string& text) override { if (edit_) edit_->setText(ToQt(text)); }
+  std::string Text() const override { return edit_ ? FromQt(edit_->text()) : std::string(); }
+  void SetFont(const TFont& font) override {
+    if (!edit_) return;
+    edit_->setFont(ToQFont(font));
+    SetRoleColor(*edit_, QPalette::Text, ToQColor(font.Color));
+    edit_->UpdateSelectionColors();
+  }
+  void SetColor(TColor color) override {
+    if (!edit_) return;
+    SetRoleColor(*edit_, QPalette::Base, ToQColor(color));
+    edit_->UpdateSelectionColors();
+  }
+  void SelectAll() override { if (edit_) edit_->selectAll(); }
+
+ private:
+  QPointer<EditBox> edit_;
+};
+
+class ButtonPeer final : public ControlPeerBase {
+ public:
+  ButtonPeer(QWidget* parent, driver::ControlEvents& events)
+      : ControlPeerBase(new PushButton(parent, events)) {
+    button_ = static_cast<PushButton*>(Widget());
+  }
+  ~ButtonPeer() override { if (button_) button_->Detach(); }
+  void SetText(const std::string& text) override { if (button_) button_->setText(ToQt(text)); }
+  std::string Text() const override { return button_ ? FromQt(button_->text()) : std::string(); }
+  void SetFont(const TFont& font) override {
+    if (!button_) return;
+    button_->setFont(ToQFont(font));
+    SetRoleColor(*button_, QPalette::ButtonText, ToQColor(font.Color));
+  }
+  // Push buttons are drawn by the style in the button face colour, whatever
+  // the control's own colour says.
+  void SetColor(TColor) override {}
+  void Click() override { if (button_) button_->click(); }
+
+ private:
+  QPointer<PushButton> button_;
+};
+
+}  // namespace
+
+ControlPeerBase::~ControlPeerBase() { DestroyWidget(widget_); }
+
+void ControlPeerBase::SetBounds(const driver::Rect& bounds) {
+  if (widget_) widget_->setGeometry(bounds.Left, bounds.Top, bounds.Width, bounds.Height);
+}
+
+void ControlPeerBase::SetFocus() {
+  if (widget_) widget_->setFocus(Qt::OtherFocusReason);
+}
+
+bool ControlPeerBase::Focused() const { return widget_ && widget_->hasFocus(); }
+
+void ControlPeerBase::SetAccessibleName(const std::string& name) {
+  if (widget_) widget_->setAccessibleName(ToQt(name));
+}
+
+std::unique_ptr<ControlPeerBase> CreateControlPeer(driver::ControlKind kind,
+                                                   driver::ControlEvents& events, QWidget* parent) {
+  switch (kind) {
+    case driver::ControlKind::Label: return std::make_unique<LabelPeer>(parent);
+    case driver::ControlKind::Edit: return std::make_unique<EditPeer>(parent, events);
+    case driver::ControlKind::Button: return std::make_unique<ButtonPeer>(parent, events);
+  }
+  return nullptr;
+}
+
+}  // namespace vcl::qt

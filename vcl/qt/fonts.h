@@ -1,0 +1,24 @@
+#pragma once
+// Fonts of the stored layout on the faces installed here. The layout names
+// Windows faces; each resolves to the first installed face of a list of
+// metric-compatible (or at least similar) ones, so texts keep the widths
+// they were designed with.
+#include <QFont>
+#include <QString>
+#include <string>
+
+#include "vcl/graphics.h"
+
+namespace vcl::qt {
+
+// The installed family that stands for `name`: the face itself when it is
+// installed, else the first installed face of its stand-ins, else the
+// platform's default face of the same kind (serif or sans).
+QString ResolveFontFamily(const std::string& name);
+
+// The font's height is its em size in design pixels (internal leading
+// excluded), which is what a pixel size means to Qt; Qt scales it with the
+// screen like every other design pixel.
+QFont ToQFont(const TFont& font);
+
+}  // namespace vcl::qt

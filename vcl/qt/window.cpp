@@ -1,0 +1,286 @@
+#include "vcl/qt/window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSet>
+#include <QTimer>
+#include <QWindow>
+#include <optional>
+
+#include "vcl/qt/colors.h"
+#include "vcl/qt/controls.h"
+#include "vcl/qt/fonts.h"
+#include "vcl/qt/frame_extents.h"
+#include "vcl/qt/keys.h"
+#include "vcl/qt/text.h"
+#include "vcl/qt/upcall.h"
+
+namespace vcl::qt {
+namespace {
+
+driver::Rect FromQRect(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
+
+// The top-level widget. Its whole client area is a scroll area whose content
+// holds the controls at their design positions; the content is exactly as
+// large as the controls' extent, so scroll bars appear when the client area
+// is smaller and the controls never move with the window.
+class NativeWindow final : public QWidget {
+ public:
+  explicit NativeWindow(driver::WindowEvents& events) : events_(&events) {
+    setFocusPolicy(Qt::NoFocus);
+    scroll_ = new QScrollArea(this);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setFocusPolicy(Qt::NoFocus);
+    scroll_->setWidgetResizable(false);
+    scroll_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    scroll_->viewport()->setBackgroundRole(QPalette::Window);
+    scroll_->viewport()->setAutoFillBackground(true);
+    scroll_->viewport()->setFocusPolicy(Qt::NoFocus);
+    content_ = new QWidget;
+    content_->setFocusPolicy(Qt::NoFocus);
+    content_->resize(0, 0);
+    scroll_->setWidget(content_);
+    installEventFilter(this);
+  }
+
+  void Detach() { events_ = nullptr; }
+  QWidget* Content() const { return content_; }
+
+  void AddControl(QWidget* control) {
+    controls_.insert(control);
+    control->installEventFilter(this);
+    QObject::connect(control, &QObject::destroyed, this, [this, control] {
+      controls_.remove(control);
+      UpdateExtent();
+    });
+    UpdateExtent();
+  }
+
+  // --- outer frame at the design bounds -------------------------------------
+
+  void SetOuter(const driver::Rect& outer) {
+    wanted_ = outer;
+    ApplyOuter();
+  }
+
+  driver::Rect Outer() const {
+    if (isVisible() && !fitting_) return FromQRect(frameGeometry());
+    if (wanted_) return *wanted_;
+    return FromQRect(frameGeometry());
+  }
+
+  void ShowAs(driver::ShowState state) {
+    if (!shownOnce_) {
+      shownOnce_ = true;
+      // The native window exists from here on but is not mapped yet; a
+      // window manager that answers tells us its frame before anyone sees
+      // the window, and the window appears at its final size.
+      winId();
+      if (std::optional<QMargins> frame = RequestFrameExtents(*this)) {
+        frame_ = *frame;
+        RememberFrame(*frame);
+        ApplyOuter();
+      } else {
+        // Correct the size once the manager has framed the window, if
+        // there is one; without one the client area is the outer size.
+        fitting_ = true;
+        QTimer::singleShot(2000, this, [this] { fitting_ = false; });
+      }
+    }
+    switch (state) {
+      case driver::ShowState::Maximized: showMaximized(); break;
+      case driver::ShowState::Minimized: showMinimized(); return;
+      case driver::ShowState::Normal: showNormal(); break;
+    }
+    activateWindow();
+  }
+
+ protected:
+  bool event(QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::WindowActivate:
+        if (events_ != nullptr) {
+          UpcallScope scope;
+          events_->NativeActivate();
+        }
+        break;
+      case QEvent::Move:
+      case QEvent::Resize:
+      case QEvent::Show:
+        if (fitting_) FitToFrame();
+        break;
+      default: break;
+    }
+    return QWidget::event(event);
+  }
+
+  void resizeEvent(QResizeEvent* event) override {
+    QWidget::resizeEvent(event);
+    scroll_->setGeometry(rect());
+  }
+
+  void closeEvent(QCloseEvent* event) override {
+    if (events_ == nullptr) {
+      event->accept();
+      return;
+    }
+    UpcallScope scope;
+    if (!events_->NativeCloseQuery()) {
+      event->ignore();
+      return;
+    }
+    if (events_ != nullptr) events_->NativeClose();
+    event->accept();
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::KeyPress: return KeyPress(watched, static_cast<QKeyEvent*>(event));
+      case QEvent::FocusIn:
+        if (auto* w = qobject_cast<QWidget*>(watched); w != nullptr && controls_.contains(w)) {
+          scroll_->ensureWidgetVisible(w, 0, 0);
+        }
+        break;
+      case QEvent::Move:
+      case QEvent::Resize:
+        if (watched != this) UpdateExtent();
+        break;
+      default: break;
+    }
+    return false;
+  }
+
+ private:
+  // Every key of meaning to the core goes to it first, from whichever of the
+  // window's controls has the focus; what it consumes the control never sees.
+  // Qt's own focus chain never runs: Tab is always the core's.
+  bool KeyPress(QObject* watched, QKeyEvent* event) {
+    auto* widget = static_cast<QWidget*>(watched);
+    const bool atControl = controls_.contains(widget);
+    // A key that a control left unhandled travels on to the window; the
+    // core has seen it already.
+    if (!atControl && controls_.contains(QApplication::focusWidget())) return false;
+    const std::optional<driver::KeyPress> press = ToKeyPress(*event);
+    if (!press) return false;
+    bool consumed = false;
+    if (events_ != nullptr) {
+      UpcallScope scope;
+      consumed = events_->NativeKeyDown(*press);
+    }
+    return consumed || press->key == driver::Key::Tab;
+  }
+
+  bool frameKnown() const { return shownOnce_ && !fitting_ && !frame_.isNull(); }
+
+  QRect ClientRectFor(const driver::Rect& outer, const QMargins& frame) const {
+    return QRect(outer.Left + frame.left(), outer.Top + frame.top(),
+                 qMax(1, outer.Width - frame.left() - frame.right()),
+                 qMax(1, outer.Height - frame.top() - frame.bottom()));
+  }
+
+  void ApplyOuter() {
+    if (!wanted_) return;
+    if (frameKnown()) {
+      setGeometry(ClientRectFor(*wanted_, frame_));
+    } else {
+      // Position the frame, not the client area; with no frame known the
+      // client area takes the whole outer size.
+      resize(qMax(1, wanted_->Width - frame_.left() - frame_.right()),
+             qMax(1, wanted_->Height - frame_.top() - frame_.bottom()));
+      move(wanted_->Left, wanted_->Top);
+    }
+  }
+
+  // The window manager has framed the window with a frame we did not know
+  // beforehand: resize the client area so that the outer frame is as designed.
+  void FitToFrame() {
+    QWindow* handle = windowHandle();
+    if (handle == nullptr || !isVisible() || !wanted_) return;
+    const QMargins frame = handle->frameMargins();
+    if (frame.isNull()) return;
+    fitting_ = false;
+    RememberFrame(frame);
+    if (frame == frame_ || windowState() != Qt::WindowNoState) {
+      frame_ = frame;
+      return;
+    }
+    frame_ = frame;
+    setGeometry(ClientRectFor(*wanted_, frame_));
+  }
+
+  void UpdateExtent() {
+    QRect extent;
+    for (QWidget* control : std::as_const(controls_)) extent |= control->geometry();
+    content_->resize(qMax(0, extent.right() + 1), qMax(0, extent.bottom() + 1));
+  }
+
+  driver::WindowEvents* events_;
+  QScrollArea* scroll_;
+  QWidget* content_;
+  QSet<QWidget*> controls_;
+  std::optional<driver::Rect> wanted_;
+  // The frame the window manager draws, once it has said so (or the last
+  // window's until then).
+  QMargins frame_ = LastKnownFrame();
+  bool shownOnce_ = false;
+  bool fitting_ = false;
+};
+
+class WindowPeer final : public driver::WindowPeer {
+ public:
+  explicit WindowPeer(driver::WindowEvents& events) : window_(new NativeWindow(events)) {}
+  ~WindowPeer() override {
+    if (window_) {
+      window_->Detach();
+      DestroyWidget(window_);
+    }
+  }
+
+  std::unique_ptr<driver::ControlPeer> CreateControl(driver::ControlKind kind,
+                                                     driver::ControlEvents& events) override {
+    auto peer = CreateControlPeer(kind, events, window_->Content());
+    window_->AddControl(peer->Widget());
+    peer->Widget()->show();
+    return peer;
+  }
+  void SetCaption(const std::string& caption) override { window_->setWindowTitle(ToQt(caption)); }
+  void SetBounds(const driver::Rect& outer) override { window_->SetOuter(outer); }
+  driver::Rect Bounds() const override { return window_->Outer(); }
+  void SetColor(TColor color) override {
+    QPalette pal = window_->palette();
+    pal.setColor(QPalette::Window, ToQColor(color));
+    window_->setPalette(pal);
+  }
+  void SetFont(const TFont& font) override { window_->setFont(ToQFont(font)); }
+  void SetIcon(const std::string& resource) override {
+    // A program without the resource simply has no icon of its own.
+    const QString path = QStringLiteral(":/") + ToQt(resource);
+    if (QFile::exists(path)) window_->setWindowIcon(QIcon(path));
+  }
+  void Show(driver::ShowState state) override { window_->ShowAs(state); }
+  bool Visible() const override { return window_->isVisible(); }
+
+  QWidget* Native() const { return window_; }
+
+ private:
+  QPointer<NativeWindow> window_;
+};
+
+}  // namespace
+
+std::unique_ptr<driver::WindowPeer> CreateWindowPeer(driver::WindowEvents& events) {
+  return std::make_unique<WindowPeer>(events);
+}
+
+QWidget* NativeWidget(const driver::WindowPeer& peer) {
+  const auto* ours = dynamic_cast<const WindowPeer*>(&peer);
+  return ours != nullptr ? ours->Native() : nullptr;
+}
+
+}  // namespace vcl::qt
