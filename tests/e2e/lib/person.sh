@@ -1,0 +1,313 @@
+# Drives min_max the way a person does: it waits for what a person would see
+# (a window of a given title, the keyboard focus arriving in it), uses only
+# the keyboard and the mouse (XTEST, through xdotool), and reads results back
+# through the clipboard, as a person copying them out would.
+# Sourced after session.sh, once session_start has run.
+#
+# Needs: E2E_PROGRAM (the min_max executable), E2E_ARTIFACTS (folder for
+# screenshots and the program's output), E2E_NAME (prefix of those files).
+
+E2E_WAIT=${E2E_WAIT:-20}          # seconds to wait for anything to appear or go
+E2E_KEY_DELAY=${E2E_KEY_DELAY:-25} # milliseconds between synthetic key strokes
+
+APP_PID=""
+APP_WID=""
+_e2e_failures=0
+_e2e_run=0
+_e2e_clip_serial=0
+
+# Centres of the controls in the client area, from the stored layout
+# (left + width / 2, top + height / 2).
+declare -A CONTROL_AT=(
+  [Edit1]="124 58" [Edit2]="124 106" [Edit3]="124 154"
+  [Button1]="232 76" [Button2]="232 140" [Button3]="232 108"
+)
+
+for _e2e_tool in xdotool xclip xwininfo xprop import; do
+  command -v "$_e2e_tool" >/dev/null || session_die "$_e2e_tool is not installed (Debian: xdotool, xclip, x11-utils, imagemagick)"
+done
+mkdir -p "$E2E_ARTIFACTS"
+rm -f "$E2E_ARTIFACTS/$E2E_NAME"-*
+
+step() { echo "--- $*"; }
+
+die() {
+  echo "FAIL: $*" >&2
+  shot "fatal" || true
+  exit 1
+}
+
+# Records a failed expectation and carries on, so one run shows every fault.
+expect_eq() { # what expected actual
+  if [ "$2" == "$3" ]; then
+    echo "ok   $1"
+  else
+    echo "FAIL $1"
+    echo "       expected: $(printf '%q' "$2")"
+    echo "       actual:   $(printf '%q' "$3")"
+    _e2e_failures=$((_e2e_failures + 1))
+  fi
+}
+
+expect_true() { # what command...
+  local what=$1
+  shift
+  if "$@"; then
+    echo "ok   $what"
+  else
+    echo "FAIL $what"
+    _e2e_failures=$((_e2e_failures + 1))
+  fi
+}
+
+finish() {
+  if [ "$_e2e_failures" -ne 0 ]; then
+    echo "$_e2e_failures expectation(s) failed; screenshots and program output in $E2E_ARTIFACTS" >&2
+    exit 1
+  fi
+  echo "all expectations met"
+}
+
+shot() { # name
+  import -window root "$E2E_ARTIFACTS/$E2E_NAME-$(printf '%02d' "$_e2e_run")-$1.png" 2>/dev/null || true
+}
+
+keys() { xdotool key --delay "$E2E_KEY_DELAY" "$@"; }
+
+type_text() { xdotool type --delay "$E2E_KEY_DELAY" -- "$1"; }
+
+# Polls "$@" every 50 ms until it succeeds; fails after E2E_WAIT seconds.
+poll() {
+  local end=$((SECONDS + E2E_WAIT))
+  until "$@"; do
+    [ "$SECONDS" -lt "$end" ] || return 1
+    sleep 0.05
+  done
+}
+
+_visible_window_named() { # exact title
+  { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true; } | head -n1
+}
+
+# Prints the id of the visible window with exactly this title, once it is there.
+wait_window() { # title
+  local wid=""
+  local end=$((SECONDS + E2E_WAIT))
+  while [ -z "$wid" ]; do
+    wid=$(_visible_window_named "$1")
+    [ -n "$wid" ] && break
+    [ "$SECONDS" -lt "$end" ] || die "no window \"$1\" appeared in $E2E_WAIT s"
+    sleep 0.05
+  done
+  printf '%s\n' "$wid"
+}
+
+no_window_named() { [ -z "$(_visible_window_named "$1")" ]; }
+
+_has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+
+# A person types only once the window has the keyboard.
+wait_focus() { # wid what
+  poll _has_focus "$1" || die "the keyboard focus did not go to ${2:-window $1} (it is on $(xdotool getwindowfocus 2>/dev/null || echo nothing))"
+}
+
+_gone() { ! xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+
+wait_gone() { # wid what
+  poll _gone "$1" || die "${2:-window $1} did not close"
+}
+
+app_alive() { [ -n "$APP_PID" ] && kill -0 "$APP_PID" 2>/dev/null; }
+
+# Starts the program and waits until its window is up and has the keyboard.
+app_start() {
+  _e2e_run=$((_e2e_run + 1))
+  [ -z "$APP_PID" ] || die "app_start while the program still runs"
+  session_spawn "$E2E_PROGRAM" </dev/null >"$E2E_ARTIFACTS/$E2E_NAME-$(printf '%02d' "$_e2e_run").log" 2>&1 &
+  APP_PID=$!
+  APP_WID=$(wait_window Form1)
+  wait_focus "$APP_WID" "the main window Form1"
+}
+
+# Waits for the program to end by itself; its exit code goes to APP_RC.
+APP_RC=""
+app_wait_exit() {
+  local pid=$APP_PID
+  if ! poll _pid_gone "$pid"; then
+    echo "the program did not end within $E2E_WAIT s" >&2
+    kill -KILL "$pid" 2>/dev/null || true
+  fi
+  APP_RC=0
+  wait "$pid" || APP_RC=$?
+  APP_PID=""
+  APP_WID=""
+}
+
+_pid_gone() { ! kill -0 "$1" 2>/dev/null || [ "$(ps -o stat= -p "$1" 2>/dev/null | cut -c1)" = Z ]; }
+
+# Ends a run that the test does not examine the end of.
+app_kill() {
+  [ -n "$APP_PID" ] || return 0
+  kill -KILL "$APP_PID" 2>/dev/null || true
+  wait "$APP_PID" 2>/dev/null || true
+  APP_PID=""
+  APP_WID=""
+}
+session_on_stop app_kill
+
+click_at() { # wid x y (in the window's client area)
+  xdotool mousemove --window "$1" "$2" "$3" click 1
+}
+
+click_control() { # name
+  local xy
+  read -r -a xy <<<"${CONTROL_AT[$1]}"
+  click_at "$APP_WID" "${xy[0]}" "${xy[1]}"
+}
+
+# The outer frame that the window manager put around a client window:
+# prints "left top width height" (client geometry grown by _NET_FRAME_EXTENTS).
+frame_geometry() { # wid
+  local info x y w h ext l r t b
+  info=$(xwininfo -id "$1")
+  x=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
+  y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
+  w=$(sed -n 's/^ *Width: *//p' <<<"$info")
+  h=$(sed -n 's/^ *Height: *//p' <<<"$info")
+  ext=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/^.*= *//p' | tr -d ' ')
+  [ -n "$ext" ] || ext="0,0,0,0"
+  IFS=, read -r l r t b <<<"$ext"
+  echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
+}
+
+# Clicks the close box on the title bar that openbox draws: the right-most
+# button, centred 11 pixels in from the frame's right edge and in the middle
+# of the title bar, in the theme pinned by openbox-rc.xml.
+click_close_box() { # wid
+  local g ext l r t b
+  read -r -a g <<<"$(frame_geometry "$1")"
+  ext=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/^.*= *//p' | tr -d ' ')
+  IFS=, read -r l r t b <<<"$ext"
+  [ "${t:-0}" -gt 0 ] || die "window $1 has no title bar to click"
+  xdotool mousemove "$((g[0] + g[2] - 11))" "$((g[1] + t / 2))" click 1
+}
+
+# --- the clipboard --------------------------------------------------------
+
+_clip_marker=""
+
+# Puts a fresh marker on the clipboard, so that a copy that follows can be
+# told apart from whatever was there before.
+clipboard_mark() {
+  _e2e_clip_serial=$((_e2e_clip_serial + 1))
+  _clip_marker="<min_max e2e marker $_e2e_clip_serial>"
+  printf '%s' "$_clip_marker" | xclip -selection clipboard -i >/dev/null 2>&1
+  poll _clip_is "$_clip_marker" || die "could not put a marker on the clipboard"
+}
+
+_clip_is() { [ "$(xclip -selection clipboard -o 2>/dev/null)" = "$1" ]; }
+_clip_changed() {
+  local now
+  now=$(xclip -selection clipboard -o 2>/dev/null) || return 1
+  [ "$now" != "$_clip_marker" ]
+}
+
+# Prints the clipboard once something other than the marker is on it.
+clipboard_wait() {
+  poll _clip_changed || die "nothing was copied to the clipboard"
+  # Command substitution drops trailing newlines; keep them with a stopper.
+  local text
+  text=$(xclip -selection clipboard -o; printf x)
+  printf '%s' "${text%x}"
+}
+
+# Reads an edit box of the main window: click into it, copy all of it.
+# An empty box copies nothing, so a stopper character goes in at its end
+# first and comes off again afterwards; nothing typed into the boxes is
+# ever read by the program.
+read_box() { # Edit1|Edit2|Edit3
+  clipboard_mark
+  click_control "$1"
+  keys End bar ctrl+a ctrl+c
+  local text
+  text=$(clipboard_wait)
+  keys End BackSpace
+  [ "${text: -1}" = "|" ] || die "$1: the copy did not end in the stopper: $(printf '%q' "$text")"
+  printf '%s' "${text%|}"
+}
+
+# --- the input dialog and the error box ---------------------------------
+
+DLG_WID=""
+
+# The dialog is open and its edit box has the keyboard.
+wait_dialog() {
+  DLG_WID=$(wait_window "Wprowadz liczbe")
+  wait_focus "$DLG_WID" "the input dialog"
+}
+
+dialog_closed() {
+  wait_gone "$DLG_WID" "the input dialog"
+  DLG_WID=""
+}
+
+# "Wprowadz dane", the text, Enter; the program should then be waiting again.
+enter_number() { # text
+  click_control Button1
+  wait_dialog
+  [ -n "$1" ] && type_text "$1"
+  keys Return
+  dialog_closed
+  no_window_named min_max || die "entering $(printf '%q' "$1") showed an error box"
+  wait_focus "$APP_WID" "the main window after the dialog"
+}
+
+ERR_CAPTION=""
+ERR_COPY=""
+
+# Waits for the error box, copies it with Ctrl+C as a person can, dismisses
+# it with Enter and waits for the focus to return to the main window.
+read_error_box() { # screenshot name
+  local wid
+  wid=$(wait_window min_max)
+  wait_focus "$wid" "the error box"
+  shot "${1:-error}"
+  ERR_CAPTION=$(xdotool getwindowname "$wid")
+  clipboard_mark
+  keys ctrl+c
+  ERR_COPY=$(clipboard_wait)
+  keys Return
+  wait_gone "$wid" "the error box"
+  wait_focus "$APP_WID" "the main window after the error box"
+}
+
+# The error box shows exactly this message, captioned with the title.
+expect_error_box() { # what message [screenshot name]
+  read_error_box "${3:-error}"
+  expect_eq "$1: error box caption" "min_max" "$ERR_CAPTION"
+  if grep -Fxq -- "$2" <<<"$ERR_COPY"; then
+    echo "ok   $1: error box text"
+  else
+    echo "FAIL $1: error box text"
+    echo "       expected a line: $(printf '%q' "$2")"
+    echo "       the box copied:  $(printf '%q' "$ERR_COPY")"
+    _e2e_failures=$((_e2e_failures + 1))
+  fi
+  grep -Fxq -- "min_max" <<<"$ERR_COPY" ||
+    expect_eq "$1: the box's copy names its caption" "a line min_max" "$(printf '%q' "$ERR_COPY")"
+}
+
+expect_box() { # what Edit1|Edit2|Edit3 expected
+  local text
+  text=$(read_box "$2")
+  expect_eq "$1" "$3" "$text"
+}
+
+# The program is still running and shows no dialog or error box.
+expect_quiet() { # what
+  local dlg err
+  dlg=$(_visible_window_named "Wprowadz liczbe")
+  err=$(_visible_window_named min_max)
+  expect_true "$1: the program still runs" app_alive
+  expect_eq "$1: no dialog or error box open" "" "$dlg$err"
+}

@@ -1,0 +1,127 @@
+# A private X session for one script: an Xvfb on a display number that the
+# server picks itself (so scripts can run side by side), optionally openbox
+# on it, both torn down when the script ends however it ends.
+# Sourced, not run; the caller has set -euo pipefail.
+#
+#   session_start [--no-wm]   start Xvfb (1024x768x24) and, unless --no-wm, openbox;
+#                             exports DISPLAY; sets an EXIT trap that stops both
+#   session_dir               a scratch folder that lives as long as the session
+#
+# Nothing here looks at the caller's own DISPLAY or XAUTHORITY.
+
+_session_lib_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+_session_tmp=""
+_session_xvfb_pid=""
+_session_wm_pid=""
+_session_cleanups=()
+
+session_die() {
+  echo "session: $*" >&2
+  exit 1
+}
+
+# Use only as `session_spawn cmd args... &`: the background subshell turns
+# into cmd (same pid, so $! is cmd's pid and signals reach cmd itself), and
+# cmd gets SIGTERM when this shell dies, even by SIGKILL (a CTest timeout),
+# so that nothing outlives its test.
+session_spawn() {
+  exec setpriv --pdeathsig TERM -- "$@"
+}
+
+# Registers a command for session_stop to run before the X server goes.
+session_on_stop() {
+  _session_cleanups+=("$1")
+}
+
+session_dir() {
+  printf '%s\n' "$_session_tmp"
+}
+
+_session_wait_pid_gone() { # pid timeout_tenths
+  local i
+  for ((i = 0; i < $2; i++)); do
+    kill -0 "$1" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+_session_kill() { # pid
+  local pid=$1
+  [ -n "$pid" ] || return 0
+  kill -TERM "$pid" 2>/dev/null || return 0
+  _session_wait_pid_gone "$pid" 30 || kill -KILL "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
+
+session_stop() {
+  local rc=$?
+  trap - EXIT
+  local c
+  for c in "${_session_cleanups[@]}"; do
+    eval "$c" || true
+  done
+  _session_kill "$_session_wm_pid"
+  _session_kill "$_session_xvfb_pid"
+  [ -n "$_session_tmp" ] && rm -rf "$_session_tmp"
+  exit "$rc"
+}
+
+session_start() {
+  local want_wm=1
+  [ "${1:-}" = "--no-wm" ] && want_wm=0
+  local tool
+  for tool in Xvfb xdpyinfo xprop setpriv; do
+    command -v "$tool" >/dev/null || session_die "$tool is not installed (Debian: xvfb, x11-utils, util-linux)"
+  done
+  if [ "$want_wm" = 1 ]; then
+    command -v openbox >/dev/null || session_die "openbox is not installed"
+  fi
+
+  # Only this session's X server, and Qt on it as in a person's desktop.
+  unset DISPLAY XAUTHORITY WAYLAND_DISPLAY QT_QPA_PLATFORM
+  _session_tmp=$(mktemp -d "${TMPDIR:-/tmp}/min_max-x.XXXXXX")
+  trap session_stop EXIT
+  trap 'exit 129' HUP
+  trap 'exit 130' INT
+  trap 'exit 143' TERM
+
+  # -displayfd: the server takes the first free number (honouring other
+  # servers' lock files) and writes it to the descriptor once it accepts
+  # connections. -noreset keeps it up when the last client leaves.
+  local dfile=$_session_tmp/display
+  : >"$dfile"
+  session_spawn Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
+    3>"$dfile" </dev/null >"$_session_tmp/xvfb.log" 2>&1 &
+  _session_xvfb_pid=$!
+  local i number=""
+  for ((i = 0; i < 200; i++)); do
+    if [ "$(wc -l <"$dfile")" -gt 0 ]; then
+      number=$(head -n1 "$dfile" | tr -dc '0-9')
+      [ -n "$number" ] && break
+    fi
+    kill -0 "$_session_xvfb_pid" 2>/dev/null || { cat "$_session_tmp/xvfb.log" >&2; session_die "Xvfb did not start"; }
+    sleep 0.05
+  done
+  [ -n "$number" ] || session_die "Xvfb gave no display number in 10 s"
+  export DISPLAY=":$number"
+  xdpyinfo >/dev/null 2>&1 || session_die "cannot talk to Xvfb on $DISPLAY"
+
+  if [ "$want_wm" = 1 ]; then
+    # Its own config home, so nothing of the user's openbox settings applies.
+    mkdir -p "$_session_tmp/config"
+    XDG_CONFIG_HOME=$_session_tmp/config session_spawn openbox \
+      --config-file "$_session_lib_dir/openbox-rc.xml" \
+      </dev/null >"$_session_tmp/openbox.log" 2>&1 &
+    _session_wm_pid=$!
+    # openbox is managing the screen once it has published its check window.
+    for ((i = 0; i < 200; i++)); do
+      if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+        break
+      fi
+      kill -0 "$_session_wm_pid" 2>/dev/null || { cat "$_session_tmp/openbox.log" >&2; session_die "openbox did not start"; }
+      sleep 0.05
+    done
+    ((i < 200)) || session_die "openbox did not take the screen in 10 s"
+  fi
+}
