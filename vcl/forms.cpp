@@ -90,7 +90,7 @@ void TForm::DoClose() {
 void TForm::HandleNeeded() {
   if (window_ != nullptr) return;
   window_ = ThePlatform().CreateWindow(*this);
-  window_->SetBounds(BoundsRect());
+  window_->SetBounds(bounds_);
   window_->SetCaption(Caption());
   window_->SetColor(Color());
   window_->SetFont(Font());

@@ -265,6 +265,16 @@ Factory FindClass(std::string_view name) {
   return it == kClasses.end() ? nullptr : it->second;
 }
 
+// A second window of one class gets "Form1_1", "Form1_2", ... beside the first.
+std::string UniqueName(const TComponent& form, const std::string& name) {
+  const TComponent* owner = form.Owner();
+  if (owner == nullptr || owner->FindComponent(name) == nullptr) return name;
+  for (int i = 1;; ++i) {
+    std::string candidate = name + "_" + std::to_string(i);
+    if (owner->FindComponent(candidate) == nullptr) return candidate;
+  }
+}
+
 void CheckTable(const Context& ctx, int line) {
   std::map<std::string_view, int> count;
   for (std::string_view name : ctx.binding.MemberNames())
@@ -282,7 +292,7 @@ void ReadLayout(TForm& form, const LayoutSource& source, const PublishedBinding&
     ctx.Fail(root.line, "the layout describes a " + root.className + ", not a " + formClass);
   CheckTable(ctx, root.line);
 
-  form.SetName(root.name);
+  form.SetName(UniqueName(form, root.name));
   ApplyProperties(form, formClass, root.properties, ctx, nullptr);
 
   std::map<std::string, int, std::less<>> names{{root.name, root.line}};

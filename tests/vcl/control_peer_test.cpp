@@ -1,0 +1,162 @@
+// Controls keep their properties themselves; native peers appear when the
+// window is first shown, get every stored property, and every later change.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "tests/vcl/core_fixture.h"
+#include "vcl/stdctrls.h"
+
+namespace {
+
+using vcl::TButton;
+using vcl::TEdit;
+using vcl::TForm;
+using vcl::TLabel;
+
+vcl::TFont Serif(int height) {
+  vcl::TFont f;
+  f.Name = "Times New Roman";
+  f.Height = height;
+  return f;
+}
+
+class LazyPeers : public CoreTest {
+ protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    form = new TForm(app.get());
+    form->SetCaption("Form1");
+    form->SetBounds(71, 186, 400, 235);
+    vcl::TFont sans;
+    sans.Name = "MS Sans Serif";
+    sans.Height = 11;
+    form->SetFont(sans);
+    label = new TLabel(form);
+    label->SetParent(form);
+    label->SetBounds(16, 48, 56, 19);
+    label->SetCaption("Minimum");
+    label->SetFont(Serif(16));
+    edit = new TEdit(form);
+    edit->SetParent(form);
+    edit->SetBounds(88, 48, 73, 21);
+    edit->SetText("start");
+    label->SetFocusControl(edit);
+    button = new TButton(form);
+    button->SetParent(form);
+    button->SetBounds(176, 64, 113, 25);
+    button->SetCaption("Wprowadz dane");
+  }
+
+  fake::FakeControl& PeerOf(int index) { return *Window().controls.at(static_cast<std::size_t>(index)); }
+
+  TForm* form = nullptr;
+  TLabel* label = nullptr;
+  TEdit* edit = nullptr;
+  TButton* button = nullptr;
+};
+
+TEST_F(LazyPeers, AWindowIsBuiltAndReadWithoutTouchingThePlatform) {
+  EXPECT_TRUE(fake->log.empty());
+  EXPECT_FALSE(form->HandleAllocated());
+  EXPECT_EQ(edit->Text(), "start");
+  EXPECT_EQ(edit->AccessibleName(), "Minimum");
+  EXPECT_EQ(edit->Font().Name, "MS Sans Serif");  // the window's, by ParentFont
+  EXPECT_EQ(label->Font().Name, "Times New Roman");
+  EXPECT_FALSE(label->ParentFont());
+  EXPECT_EQ(form->Left(), 71);
+  EXPECT_EQ(form->Width(), 400);
+}
+
+TEST_F(LazyPeers, ShowMakesEveryPeerInCreationOrderWithEveryStoredProperty) {
+  form->Show();
+  auto& w = Window();
+  EXPECT_EQ(w.caption, "Form1");
+  EXPECT_EQ(w.bounds, (vcl::driver::Rect{71, 186, 400, 235}));
+  EXPECT_EQ(w.color, vcl::clBtnFace);
+  EXPECT_EQ(w.font.Name, "MS Sans Serif");
+  EXPECT_EQ(w.icon, "MAINICON");
+  EXPECT_TRUE(w.shown);
+  ASSERT_EQ(w.controls.size(), 3u);
+
+  EXPECT_EQ(PeerOf(0).kind, vcl::driver::ControlKind::Label);
+  EXPECT_EQ(PeerOf(0).text, "Minimum");
+  EXPECT_EQ(PeerOf(0).bounds, (vcl::driver::Rect{16, 48, 56, 19}));
+  EXPECT_EQ(PeerOf(0).font, Serif(16));
+  EXPECT_EQ(PeerOf(0).color, vcl::clBtnFace);  // on the window's background
+
+  EXPECT_EQ(PeerOf(1).kind, vcl::driver::ControlKind::Edit);
+  EXPECT_EQ(PeerOf(1).text, "start");
+  EXPECT_EQ(PeerOf(1).accessibleName, "Minimum");
+  EXPECT_EQ(PeerOf(1).font.Name, "MS Sans Serif");
+  EXPECT_EQ(PeerOf(1).color, vcl::clWindow);
+
+  EXPECT_EQ(PeerOf(2).kind, vcl::driver::ControlKind::Button);
+  EXPECT_EQ(PeerOf(2).text, "Wprowadz dane");
+  EXPECT_EQ(PeerOf(2).bounds, (vcl::driver::Rect{176, 64, 113, 25}));
+  // The window's properties are all there before it is shown.
+  const auto created = std::find(fake->log.begin(), fake->log.end(), "CreateWindow");
+  const auto shown = std::find(fake->log.begin(), fake->log.end(), "Window.Show");
+  const auto lastControl = std::find(fake->log.begin(), fake->log.end(), "CreateControl Button3");
+  EXPECT_LT(created, lastControl);
+  EXPECT_LT(lastControl, shown);
+}
+
+TEST_F(LazyPeers, ChangesAfterShowGoStraightToThePeers) {
+  form->Show();
+  fake->log.clear();
+  edit->SetText("15");
+  label->SetCaption("Min");
+  form->SetCaption("Other");
+  button->SetBounds(1, 2, 3, 4);
+  EXPECT_EQ(PeerOf(1).text, "15");
+  EXPECT_EQ(PeerOf(0).text, "Min");
+  EXPECT_EQ(PeerOf(1).accessibleName, "Min");  // the label still names its box
+  EXPECT_EQ(Window().caption, "Other");
+  EXPECT_EQ(PeerOf(2).bounds, (vcl::driver::Rect{1, 2, 3, 4}));
+  EXPECT_EQ(fake->LogStartingWith("Create"), std::vector<std::string>{});  // nothing made twice
+}
+
+TEST_F(LazyPeers, WindowFontReachesControlsThatFollowIt) {
+  form->Show();
+  vcl::TFont big;
+  big.Name = "Big";
+  big.Height = 20;
+  form->SetFont(big);
+  EXPECT_EQ(Window().font, big);
+  EXPECT_EQ(PeerOf(1).font, big);
+  EXPECT_EQ(PeerOf(2).font, big);
+  EXPECT_EQ(PeerOf(0).font, Serif(16));  // the label has its own
+  EXPECT_EQ(edit->Font(), big);
+}
+
+TEST_F(LazyPeers, EditTextIsWhatTheNativeBoxShows) {
+  form->Show();
+  PeerOf(1).UserType("typed");
+  EXPECT_EQ(edit->Text(), "typed");
+  // Taken off the window, the box keeps what was typed.
+  edit->SetParent(nullptr);
+  EXPECT_EQ(edit->Text(), "typed");
+  EXPECT_EQ(Window().controls.size(), 2u);
+}
+
+TEST_F(LazyPeers, AControlAddedToAShownWindowGetsItsPeerAtOnce) {
+  form->Show();
+  auto* late = new TButton(form);
+  late->SetCaption("Late");
+  late->SetParent(form);
+  ASSERT_EQ(Window().controls.size(), 4u);
+  EXPECT_EQ(PeerOf(3).text, "Late");
+  EXPECT_EQ(PeerOf(3).font.Name, "MS Sans Serif");
+}
+
+TEST_F(LazyPeers, WindowPositionIsTheNativeFramesOnceItExists) {
+  form->Show();
+  Window().bounds = {10, 20, 500, 300};  // the user moved and resized it
+  EXPECT_EQ(form->Left(), 10);
+  EXPECT_EQ(form->Top(), 20);
+  EXPECT_EQ(form->Width(), 500);
+  EXPECT_EQ(form->Height(), 300);
+}
+
+}  // namespace
