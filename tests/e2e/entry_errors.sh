@@ -29,7 +29,7 @@ leave_dialog_with() { # keys...|close-box
 app_start
 enter_number 5
 
-step "the dialog: fixed size"
+step "the dialog: fixed size, a close box only"
 click_control Button1
 wait_dialog
 shot dialog
@@ -38,6 +38,15 @@ min_size=$(sed -n 's/^.*minimum size: *//p' <<<"$hints")
 max_size=$(sed -n 's/^.*maximum size: *//p' <<<"$hints")
 expect_true "the dialog has a minimum size" test -n "$min_size"
 expect_eq "the dialog's maximum size equals its minimum size" "$min_size" "$max_size"
+# openbox draws its buttons whatever a window asks for, so read the request:
+# Motif hints with functions and decorations given (flags 3), neither of
+# them allowing minimize (functions 0x8, decorations 0x20) or maximize
+# (0x10, 0x40).
+mwm=$(xprop -id "$DLG_WID" _MOTIF_WM_HINTS | sed -n 's/^.*= *//p' | tr -d ' ')
+IFS=, read -r mwm_flags mwm_functions mwm_decorations _ <<<"$mwm"
+expect_eq "the dialog asks for functions and decorations of its own" 3 "$((mwm_flags & 3))"
+expect_eq "the dialog asks for no minimize or maximize function" 0 "$((mwm_functions & 0x18))"
+expect_eq "the dialog asks for no minimize or maximize button" 0 "$((mwm_decorations & 0x60))"
 keys Return # OK on the untouched, empty box
 dialog_closed
 expect_error_box "OK on the untouched dialog" "$(not_an_integer "")" untouched-ok

@@ -47,6 +47,7 @@ keys Tab Tab space # over "Koniec" to "Oblicz": fills the boxes with 4
 keys Tab # round to Edit1; its whole text selected, so typing replaces it
 type_text e
 shot tab-forwards
+expect_focused_box "Tab from Oblicz wraps to Edit1, its text selected" e
 
 step "Shift+Tab backwards: Oblicz, Koniec, Wprowadz dane, Edit3"
 keys shift+Tab space # "Oblicz" again: Edit1 back to 4

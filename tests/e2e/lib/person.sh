@@ -221,19 +221,24 @@ clipboard_wait() {
   printf '%s' "${text%x}"
 }
 
-# Reads an edit box of the main window: click into it, copy all of it.
-# An empty box copies nothing, so a stopper character goes in at its end
-# first and comes off again afterwards; nothing typed into the boxes is
+# Reads the edit box that has the focus, leaving the focus there: copy all
+# of it. An empty box copies nothing, so a stopper character goes in at its
+# end first and comes off again afterwards; nothing typed into the boxes is
 # ever read by the program.
-read_box() { # Edit1|Edit2|Edit3
+read_focused_box() {
   clipboard_mark
-  click_control "$1"
   keys End bar ctrl+a ctrl+c
   local text
-  text=$(clipboard_wait)
+  text=$(clipboard_wait) || die "the focus is not in an edit box: Ctrl+C copied nothing"
   keys End BackSpace
-  [ "${text: -1}" = "|" ] || die "$1: the copy did not end in the stopper: $(printf '%q' "$text")"
+  [ "${text: -1}" = "|" ] || die "the copy did not end in the stopper: $(printf '%q' "$text")"
   printf '%s' "${text%|}"
+}
+
+# Reads an edit box of the main window: click into it, copy all of it.
+read_box() { # Edit1|Edit2|Edit3
+  click_control "$1"
+  read_focused_box
 }
 
 # --- the input dialog and the error box ---------------------------------
@@ -301,6 +306,12 @@ expect_box() { # what Edit1|Edit2|Edit3 expected
   local text
   text=$(read_box "$2")
   expect_eq "$1" "$3" "$text"
+}
+
+expect_focused_box() { # what expected
+  local text
+  text=$(read_focused_box)
+  expect_eq "$1" "$2" "$text"
 }
 
 # The program is still running and shows no dialog or error box.
