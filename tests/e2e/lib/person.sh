@@ -14,7 +14,6 @@ APP_PID=""
 APP_WID=""
 _e2e_failures=0
 _e2e_run=0
-_e2e_clip_serial=0
 
 # Centres of the controls in the client area, from the stored layout
 # (left + width / 2, top + height / 2).
@@ -123,9 +122,14 @@ app_alive() { [ -n "$APP_PID" ] && kill -0 "$APP_PID" 2>/dev/null; }
 app_start() {
   _e2e_run=$((_e2e_run + 1))
   [ -z "$APP_PID" ] || die "app_start while the program still runs"
-  session_spawn "$E2E_PROGRAM" </dev/null >"$E2E_ARTIFACTS/$E2E_NAME-$(printf '%02d' "$_e2e_run").log" 2>&1 &
+  local log
+  log="$E2E_ARTIFACTS/$E2E_NAME-$(printf '%02d' "$_e2e_run").log"
+  session_spawn "$E2E_PROGRAM" </dev/null >"$log" 2>&1 &
   APP_PID=$!
-  APP_WID=$(wait_window Form1)
+  if ! APP_WID=$(wait_window Form1 2>/dev/null); then
+    app_alive && die "the program runs but showed no window \"Form1\" in $E2E_WAIT s"
+    die "the program ended before showing its window; its output: $(tail -n 20 "$log")"
+  fi
   wait_focus "$APP_WID" "the main window Form1"
 }
 
@@ -199,8 +203,7 @@ _clip_marker=""
 # Puts a fresh marker on the clipboard, so that a copy that follows can be
 # told apart from whatever was there before.
 clipboard_mark() {
-  _e2e_clip_serial=$((_e2e_clip_serial + 1))
-  _clip_marker="<min_max e2e marker $_e2e_clip_serial>"
+  _clip_marker="<min_max e2e marker $BASHPID $RANDOM>"
   printf '%s' "$_clip_marker" | xclip -selection clipboard -i >/dev/null 2>&1
   poll _clip_is "$_clip_marker" || die "could not put a marker on the clipboard"
 }
