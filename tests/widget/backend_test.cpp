@@ -1,0 +1,717 @@
+// The Qt backend on its own, driven through the seam the way the core drives
+// it, with recording stand-ins for the core's up-calls.
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <csignal>
+#include <memory>
+#include <optional>
+
+#include "vcl/driver/platform.h"
+#include "vcl/qt/colors.h"
+#include "vcl/qt/controls.h"
+#include "vcl/qt/error_box.h"
+#include "vcl/qt/fonts.h"
+#include "vcl/qt/input_dialog.h"
+#include "vcl/qt/keys.h"
+#include "vcl/qt/window.h"
+#include "widget_support.h"
+
+using namespace vcl::driver;
+using widget_test::OnNextModal;
+using widget_test::PressKey;
+using widget_test::TypeText;
+
+namespace vcl::driver {
+char* toString(const Rect& r) {
+  return qstrdup(QStringLiteral("Rect(%1, %2, %3 x %4)").arg(r.Left).arg(r.Top).arg(r.Width).arg(r.Height).toUtf8());
+}
+}  // namespace vcl::driver
+
+namespace {
+
+struct RecordingWindow : WindowEvents {
+  QList<KeyPress> keys;
+  std::function<bool(const KeyPress&)> onKey;
+  int closeQueries = 0, closes = 0, activations = 0;
+  bool mayClose = true;
+  bool NativeKeyDown(const KeyPress& key) noexcept override {
+    keys.append(key);
+    return onKey ? onKey(key) : false;
+  }
+  bool NativeCloseQuery() noexcept override {
+    ++closeQueries;
+    return mayClose;
+  }
+  void NativeClose() noexcept override { ++closes; }
+  void NativeActivate() noexcept override { ++activations; }
+};
+
+struct RecordingControl : ControlEvents {
+  int clicks = 0, focusIns = 0;
+  void NativeClick() noexcept override { ++clicks; }
+  void NativeFocusIn() noexcept override { ++focusIns; }
+};
+
+struct RecordingPlatform : PlatformEvents {
+  int endSessions = 0;
+  bool NativeEndSession() noexcept override {
+    ++endSessions;
+    return true;
+  }
+};
+
+QWidget* WidgetOf(const std::unique_ptr<ControlPeer>& peer) {
+  return static_cast<vcl::qt::ControlPeerBase*>(peer.get())->Widget();
+}
+
+// A window like the program's, built through the seam: a label, two edit
+// boxes and two buttons.
+struct SmallForm {
+  RecordingWindow events;
+  RecordingControl labelEvents, edit1Events, edit2Events, button1Events, button2Events;
+  std::unique_ptr<WindowPeer> window;
+  std::unique_ptr<ControlPeer> label, edit1, edit2, button1, button2;
+  QWidget* native = nullptr;
+
+  explicit SmallForm(Platform& platform) {
+    window = platform.CreateWindow(events);
+    window->SetBounds({71, 186, 400, 235});
+    window->SetCaption("Form1");
+    window->SetColor(vcl::clBtnFace);
+    window->SetFont(vcl::TFont{});
+    auto make = [&](ControlKind kind, RecordingControl& ev, Rect bounds, const char* text) {
+      auto peer = window->CreateControl(kind, ev);
+      peer->SetBounds(bounds);
+      peer->SetFont(vcl::TFont{});
+      peer->SetColor(kind == ControlKind::Edit ? vcl::clWindow : vcl::clBtnFace);
+      peer->SetText(text);
+      return peer;
+    };
+    label = make(ControlKind::Label, labelEvents, {16, 48, 56, 19}, "Minimum");
+    edit1 = make(ControlKind::Edit, edit1Events, {88, 48, 73, 21}, "");
+    edit2 = make(ControlKind::Edit, edit2Events, {88, 96, 73, 21}, "");
+    button1 = make(ControlKind::Button, button1Events, {176, 64, 113, 25}, "Wprowadz dane");
+    button2 = make(ControlKind::Button, button2Events, {176, 96, 113, 25}, "Oblicz");
+    native = vcl::qt::NativeWidget(*window);
+  }
+
+  bool ShowAndActivate() {
+    window->Show(ShowState::Normal);
+    return QTest::qWaitForWindowActive(native);
+  }
+};
+
+QImage Grab(QWidget* widget) { return widget->grab().toImage(); }
+
+}  // namespace
+
+class BackendTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<Platform> platform_;
+  RecordingPlatform platformEvents_;
+
+ private slots:
+  void initTestCase() {
+    platform_ = CreatePlatform();
+    platform_->Start(platformEvents_);
+  }
+  void cleanupTestCase() {
+    platform_->Shutdown();
+    platform_.reset();
+  }
+  void cleanup() { QVERIFY(!widget_test::ModalMissed()); }
+
+  void programFileAndApplicationName() {
+    QCOMPARE(QString::fromStdString(platform_->ProgramFileName()), QCoreApplication::applicationFilePath());
+    QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("widget_backend"));
+    QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("widget_backend"));
+    // The application name must not be appended to window titles.
+    QVERIFY(QGuiApplication::applicationDisplayName() == QCoreApplication::applicationName());
+    QCOMPARE(platform_->StartupShowState(), ShowState::Normal);
+  }
+
+  void fontsResolveToInstalledFaces_data() {
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("Times New Roman 19") << "Times New Roman" << 19 << "Liberation Serif";
+    QTest::newRow("Times New Roman 16") << "Times New Roman" << 16 << "Liberation Serif";
+    QTest::newRow("MS Sans Serif 11") << "MS Sans Serif" << 11 << "Liberation Sans";
+    QTest::newRow("installed face kept") << "DejaVu Sans" << 11 << "DejaVu Sans";
+  }
+  void fontsResolveToInstalledFaces() {
+    QFETCH(QString, face);
+    QFETCH(int, height);
+    QFETCH(QString, expected);
+    vcl::TFont font;
+    font.Name = face.toStdString();
+    font.Height = height;
+    const QFontInfo info(vcl::qt::ToQFont(font));
+    QCOMPARE(info.family(), expected);
+    QCOMPARE(info.pixelSize(), height);
+  }
+
+  void unknownFaceFallsBackToAnInstalledOne() {
+    const QString family = vcl::qt::ResolveFontFamily("No Such Face At All");
+    QVERIFY(QFontDatabase::hasFamily(family));
+  }
+
+  void fontStyles() {
+    vcl::TFont font;
+    font.Style.Bold = true;
+    font.Style.Italic = true;
+    font.Style.Underline = true;
+    const QFont q = vcl::qt::ToQFont(font);
+    QVERIFY(q.bold());
+    QVERIFY(q.italic());
+    QVERIFY(q.underline());
+    QVERIFY(!q.strikeOut());
+  }
+
+  void colors_data() {
+    QTest::addColumn<quint32>("color");
+    QTest::addColumn<QColor>("expected");
+    const QPalette app = QApplication::palette();
+    QTest::newRow("clBtnFace") << quint32(vcl::clBtnFace) << app.color(QPalette::Button);
+    QTest::newRow("clWindow") << quint32(vcl::clWindow) << app.color(QPalette::Base);
+    QTest::newRow("clWindowText") << quint32(vcl::clWindowText) << app.color(QPalette::WindowText);
+    QTest::newRow("clBtnText") << quint32(vcl::clBtnText) << app.color(QPalette::ButtonText);
+    // Red in the low byte, blue in the third.
+    QTest::newRow("clRed") << quint32(0x0000FF) << QColor(255, 0, 0);
+    QTest::newRow("clBlue") << quint32(0xFF0000) << QColor(0, 0, 255);
+    QTest::newRow("mixed") << quint32(0x336699) << QColor(0x99, 0x66, 0x33);
+  }
+  void colors() {
+    QFETCH(quint32, color);
+    QFETCH(QColor, expected);
+    QCOMPARE(vcl::qt::ToQColor(color), expected);
+  }
+
+  void keys_data() {
+    QTest::addColumn<int>("qtKey");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("key");  // -1: not the core's
+    QTest::addColumn<bool>("shift");
+    QTest::newRow("Tab") << int(Qt::Key_Tab) << 0 << int(Key::Tab) << false;
+    QTest::newRow("Backtab") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << int(Key::Tab) << true;
+    QTest::newRow("Backtab without shift") << int(Qt::Key_Backtab) << 0 << int(Key::Tab) << true;
+    QTest::newRow("Return") << int(Qt::Key_Return) << 0 << int(Key::Return) << false;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << int(Key::Enter) << false;
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << 0 << int(Key::Escape) << false;
+    QTest::newRow("Space") << int(Qt::Key_Space) << 0 << int(Key::Space) << false;
+    QTest::newRow("Left") << int(Qt::Key_Left) << 0 << int(Key::Left) << false;
+    QTest::newRow("Up") << int(Qt::Key_Up) << 0 << int(Key::Up) << false;
+    QTest::newRow("Right") << int(Qt::Key_Right) << 0 << int(Key::Right) << false;
+    QTest::newRow("Down") << int(Qt::Key_Down) << int(Qt::ShiftModifier) << int(Key::Down) << true;
+    QTest::newRow("letter") << int(Qt::Key_A) << 0 << -1 << false;
+    QTest::newRow("F4") << int(Qt::Key_F4) << int(Qt::AltModifier) << -1 << false;
+  }
+  void keys() {
+    QFETCH(int, qtKey);
+    QFETCH(int, modifiers);
+    QFETCH(int, key);
+    QFETCH(bool, shift);
+    const QKeyEvent event(QEvent::KeyPress, qtKey, Qt::KeyboardModifiers(modifiers));
+    const std::optional<KeyPress> press = vcl::qt::ToKeyPress(event);
+    if (key < 0) {
+      QVERIFY(!press.has_value());
+      return;
+    }
+    QVERIFY(press.has_value());
+    QCOMPARE(int(press->key), key);
+    QCOMPARE(press->shift, shift);
+  }
+
+  void outerFrameAtTheDesignBounds() {
+    SmallForm form(*platform_);
+    QVERIFY(form.ShowAndActivate());
+    // The offscreen platform pretends to frame its windows, as a window
+    // manager would whose frame nobody was told beforehand: the window
+    // learns it after showing and fits its client area into 400 x 235.
+    QTRY_COMPARE(form.native->frameGeometry(), QRect(71, 186, 400, 235));
+    const QMargins frame = form.native->windowHandle()->frameMargins();
+    QCOMPARE(form.native->geometry(), QRect(71, 186, 400, 235) - frame);
+    QCOMPARE(form.window->Bounds(), (Rect{71, 186, 400, 235}));
+    QCOMPARE(form.native->windowTitle(), QStringLiteral("Form1"));
+    QVERIFY(form.window->Visible());
+    QCOMPARE(form.native->minimumSize(), QSize(0, 0));
+    QCOMPARE(form.native->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    QVERIFY(form.events.activations >= 1);
+    // The background, also where the scroll area shows no control, is the
+    // button face colour.
+    const QImage image = Grab(form.native);
+    const QColor face = QApplication::palette().color(QPalette::Button);
+    QCOMPARE(image.pixelColor(350, 200), face);
+    QCOMPARE(image.pixelColor(5, image.height() - 3), face);
+  }
+
+  void movingAndResizingThroughTheSeam() {
+    SmallForm form(*platform_);
+    QVERIFY(form.ShowAndActivate());
+    form.window->SetBounds({10, 20, 300, 200});
+    QTRY_COMPARE(form.native->frameGeometry(), QRect(10, 20, 300, 200));
+    QCOMPARE(form.window->Bounds(), (Rect{10, 20, 300, 200}));
+  }
+
+  void scrollBarsWhenTheClientAreaIsSmaller() {
+    SmallForm form(*platform_);
+    QVERIFY(form.ShowAndActivate());
+    auto* area = form.native->findChild<QScrollArea*>();
+    QVERIFY(area != nullptr);
+    // The content is the controls' extent: right edge of the buttons, bottom of Edit2.
+    QCOMPARE(area->widget()->size(), QSize(289, 121));
+    QVERIFY(!area->horizontalScrollBar()->isVisible());
+    QVERIFY(!area->verticalScrollBar()->isVisible());
+    const QRect button = WidgetOf(form.button1)->geometry();
+
+    form.native->resize(200, 100);
+    QTRY_VERIFY(area->horizontalScrollBar()->isVisible());
+    QVERIFY(area->verticalScrollBar()->isVisible());
+    QCOMPARE(WidgetOf(form.button1)->geometry(), button);
+
+    form.native->resize(400, 235);
+    QTRY_VERIFY(!area->horizontalScrollBar()->isVisible());
+    QVERIFY(!area->verticalScrollBar()->isVisible());
+    QCOMPARE(WidgetOf(form.button1)->geometry(), button);
+  }
+
+  void focusedControlIsScrolledIntoView() {
+    SmallForm form(*platform_);
+    QVERIFY(form.ShowAndActivate());
+    form.native->resize(120, 60);
+    auto* area = form.native->findChild<QScrollArea*>();
+    QTRY_VERIFY(area->horizontalScrollBar()->isVisible());
+    form.button2->SetFocus();
+    QTRY_VERIFY(area->horizontalScrollBar()->value() > 0);
+    QVERIFY(area->verticalScrollBar()->value() > 0);
+  }
+
+  void tabGoesToTheCoreAndNeverToQtsFocusChain() {
+    SmallForm form(*platform_);
+    QVERIFY(form.ShowAndActivate());
+    form.edit1->SetFocus();
+    QVERIFY(form.edit1->Focused());
+
+    // The core does not move the focus: nothing else may.
+    PressKey(Qt::Key_Tab);
+    QCOMPARE(form.events.keys.size(), 1);
+    QCOMPARE(form.events.keys[0].key, Key::Tab);
+    QVERIFY(!form.events.keys[0].shift);
+    QVERIFY(form.edit1->Focused());
+
+    PressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(form.events.keys.size(), 2);
+    QCOMPARE(form.events.keys[1].key, Key::Tab);
+    QVERIFY(form.events.keys[1].shift);
+    QVERIFY(form.edit1->Focused());
+
+    // The core moves it.
+    form.events.onKey = [&](const KeyPress& k) {
+      if (k.key != Key::Tab) return false;
+      form.button2->SetFocus();
+      return true;
+    };
+    PressKey(Qt::Key_Tab);
+    QVERIFY(form.button2->Focused());
+    QVERIFY(!form.edit1->Focused());
+  }
+
+  void aKeyTheCoreLeavesReachesItOnce() {
+    SmallForm form(*platform_);
+    QVERIFY(form.ShowAndActivate());
+    form.edit1->SetFocus();
+    // The edit box does not take Escape or Return; they travel on to the
+    // window, and the core must not hear of them twice.
+    PressKey(Qt::Key_Escape);
+    PressKey(Qt::Key_Return);
+    QCOMPARE(form.events.keys.size(), 2);
+    QCOMPARE(form.events.keys[0].key, Key::Escape);
+    QCOMPARE(form.events.keys[1].key, Key::Return);
+    // Keys without a meaning to the core stay with the control.
+    PressKey(Qt::Key_A);
+    QCOMPARE(form.events.keys.size(), 2);
+    QCOMPARE(QString::fromStdString(form.edit1->Text()), QStringLiteral("a"));
+  }
+
+  void keysTheCoreConsumesNeverReachTheControl() {
+    SmallForm form(*platform_);
+    QVERIFY(form.ShowAndActivate());
+    form.events.onKey = [](const KeyPress&) { return true; };
+    form.button1->SetFocus();
+    PressKey(Qt::Key_Space);
+    PressKey(Qt::Key_Right);
+    QCOMPARE(form.button1Events.clicks, 0);
+    QVERIFY(form.button1->Focused());
+    form.edit1->SetFocus();
+    PressKey(Qt::Key_Space);
+    QCOMPARE(QString::fromStdString(form.edit1->Text()), QString());
+  }
+
+  void buttonPresses() {
+    SmallForm form(*platform_);
+    QVERIFY(form.ShowAndActivate());
+    form.button1->SetFocus();
+    PressKey(Qt::Key_Space);  // the button's own press
+    QCOMPARE(form.button1Events.clicks, 1);
+    PressKey(Qt::Key_Return);  // not the default button: Return is the core's alone
+    PressKey(Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(form.button1Events.clicks, 1);
+    QTest::mouseClick(WidgetOf(form.button1), Qt::LeftButton);
+    QCOMPARE(form.button1Events.clicks, 2);
+    form.button1->Click();
+    QCOMPARE(form.button1Events.clicks, 3);
+    QCOMPARE(form.button2Events.clicks, 0);
+    auto* button = qobject_cast<QPushButton*>(WidgetOf(form.button1));
+    QVERIFY(!button->isDefault());
+    QVERIFY(!button->autoDefault());
+  }
+
+  void focusIsReported() {
+    SmallForm form(*platform_);
+    QVERIFY(form.ShowAndActivate());
+    form.edit2->SetFocus();
+    QTRY_COMPARE(form.edit2Events.focusIns, 1);
+    QVERIFY(form.edit2->Focused());
+    QVERIFY(!form.edit1->Focused());
+    form.button2->SetFocus();
+    QCOMPARE(form.button2Events.focusIns, 1);
+    const int before = form.edit1Events.focusIns;  // Qt may have focused it on activation
+    QTest::mouseClick(WidgetOf(form.edit1), Qt::LeftButton);
+    QCOMPARE(form.edit1Events.focusIns, before + 1);
+    QCOMPARE(WidgetOf(form.label)->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(WidgetOf(form.edit1)->focusPolicy(), Qt::StrongFocus);
+    QCOMPARE(WidgetOf(form.button1)->focusPolicy(), Qt::StrongFocus);
+  }
+
+  void editBoxTakesAnyLength() {
+    SmallForm form(*platform_);
+    const std::string longText(40000, '7');
+    form.edit1->SetText(longText);
+    QCOMPARE(form.edit1->Text().size(), longText.size());
+  }
+
+  void selectionShowsOnlyWhileFocused() {
+    SmallForm form(*platform_);
+    QVERIFY(form.ShowAndActivate());
+    QWidget* edit = WidgetOf(form.edit1);
+    form.edit1->SetText("12345");
+    form.button1->SetFocus();
+    const QImage plain = Grab(edit);
+
+    form.edit1->SetFocus();
+    form.edit1->SelectAll();
+    const QImage selected = Grab(edit);
+    QVERIFY(selected != plain);
+
+    // Another window takes the activation: the box keeps its selection but
+    // no longer has the focus, so the selection must not show.
+    QWidget other;
+    other.resize(100, 100);
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QVERIFY(qobject_cast<QLineEdit*>(edit)->hasSelectedText());
+    QCOMPARE(Grab(edit), plain);
+
+    other.close();
+    form.native->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.native));
+    QTRY_VERIFY(form.edit1->Focused());
+    QCOMPARE(Grab(edit), selected);
+  }
+
+  void labelShowsPlainText() {
+    SmallForm form(*platform_);
+    form.label->SetText("<b>Minimum</b>");
+    auto* label = qobject_cast<QLabel*>(WidgetOf(form.label));
+    QCOMPARE(label->textFormat(), Qt::PlainText);
+    QCOMPARE(QString::fromStdString(form.label->Text()), QStringLiteral("<b>Minimum</b>"));
+    QVERIFY(!label->wordWrap());
+    QCOMPARE(label->alignment(), Qt::AlignLeft | Qt::AlignTop);
+  }
+
+  void accessibleName() {
+    SmallForm form(*platform_);
+    form.edit1->SetAccessibleName("Minimum");
+    QCOMPARE(WidgetOf(form.edit1)->accessibleName(), QStringLiteral("Minimum"));
+  }
+
+  void closeBoxAsksTheCoreFirst() {
+    SmallForm form(*platform_);
+    QVERIFY(form.ShowAndActivate());
+    form.events.mayClose = false;
+    form.native->windowHandle()->close();
+    QCOMPARE(form.events.closeQueries, 1);
+    QCOMPARE(form.events.closes, 0);
+    QVERIFY(form.native->isVisible());
+
+    form.events.mayClose = true;
+    form.native->windowHandle()->close();
+    QCOMPARE(form.events.closeQueries, 2);
+    QCOMPARE(form.events.closes, 1);
+    QVERIFY(!form.native->isVisible());
+  }
+
+  void iconFromTheProgramsResource() {
+    SmallForm withIcon(*platform_);
+    withIcon.window->SetIcon("MAINICON");
+    QVERIFY(!withIcon.native->windowIcon().isNull());
+    SmallForm without(*platform_);
+    without.window->SetIcon("NO_SUCH_ICON");
+    QVERIFY(without.native->windowIcon().isNull());
+  }
+
+  void errorBox() {
+    SmallForm form(*platform_);
+    QVERIFY(form.ShowAndActivate());
+    form.edit2->SetFocus();
+    QApplication::clipboard()->clear();
+    bool seen = false;
+    OnNextModal([&](QWidget* modal) {
+      seen = true;
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      QVERIFY(box != nullptr);
+      QCOMPARE(box->icon(), QMessageBox::Critical);
+      QCOMPARE(box->windowTitle(), QStringLiteral("min_max"));
+      QCOMPARE(box->text(), QStringLiteral("'<b>' is not a valid integer value."));
+      QCOMPARE(box->textFormat(), Qt::PlainText);
+      QCOMPARE(box->windowModality(), Qt::ApplicationModal);
+      QCOMPARE(box->buttons().size(), 1);
+      QCOMPARE(box->buttons().first()->text().remove(u'&'), QStringLiteral("OK"));
+      PressKey(Qt::Key_C, Qt::ControlModifier);
+      PressKey(Qt::Key_Return);
+    });
+    platform_->ShowErrorBox("min_max", "'<b>' is not a valid integer value.");
+    QVERIFY(seen);
+    QCOMPARE(QApplication::clipboard()->text(),
+             QStringLiteral("---------------------------\nmin_max\n---------------------------\n"
+                            "'<b>' is not a valid integer value.\n---------------------------\n"
+                            "OK   \n---------------------------\n"));
+    // The window and its focused control get the keyboard back.
+    QTRY_COMPARE(QApplication::activeWindow(), form.native);
+    QTRY_VERIFY(form.edit2->Focused());
+  }
+
+  void errorBoxClosesWithEscape() {
+    SmallForm form(*platform_);
+    QVERIFY(form.ShowAndActivate());
+    bool seen = false;
+    OnNextModal([&](QWidget*) {
+      seen = true;
+      PressKey(Qt::Key_Escape);
+    });
+    platform_->ShowErrorBox("min_max", "Out of memory.");
+    QVERIFY(seen);
+  }
+
+  void clipboardTextLeavesOutMnemonics() {
+    QCOMPARE(vcl::qt::MessageBoxClipboardText("A", "B", {"&OK", "Save && go"}),
+             QStringLiteral("---------------------------\nA\n---------------------------\nB\n"
+                            "---------------------------\nOK   Save & go   \n---------------------------\n"));
+  }
+
+  void inputDialogLayoutAndKeys() {
+    SmallForm form(*platform_);
+    QVERIFY(form.ShowAndActivate());
+    form.edit1->SetFocus();
+    bool seen = false;
+    OnNextModal([&](QWidget* modal) {
+      seen = true;
+      auto* dialog = qobject_cast<QDialog*>(modal);
+      QVERIFY(dialog != nullptr);
+      QCOMPARE(dialog->windowTitle(), QStringLiteral("Wprowadz liczbe"));
+      QCOMPARE(dialog->windowModality(), Qt::ApplicationModal);
+      // Fixed size; a title bar with the close box only.
+      QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
+      const Qt::WindowFlags flags = dialog->windowFlags();
+      QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+      QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+      QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+      QVERIFY(!flags.testFlag(Qt::WindowContextHelpButtonHint));
+      // Centred on the screen (no frame offscreen).
+      const QRect screen = dialog->screen()->geometry();
+      QVERIFY(qAbs(dialog->frameGeometry().center().x() - screen.center().x()) <= 1);
+      QVERIFY(qAbs(dialog->frameGeometry().center().y() - screen.center().y()) <= 1);
+      const QFontInfo font(dialog->font());
+      QCOMPARE(font.family(), QStringLiteral("Liberation Sans"));
+      QCOMPARE(font.pixelSize(), 11);
+
+      auto* prompt = dialog->findChild<QLabel*>();
+      auto* edit = dialog->findChild<QLineEdit*>();
+      const auto buttons = dialog->findChildren<QPushButton*>();
+      QCOMPARE(prompt->text(), QStringLiteral("Podaj liczbe n"));
+      QVERIFY(prompt->wordWrap());
+      QCOMPARE(buttons.size(), 2);
+      QPushButton* ok = buttons[0];
+      QPushButton* cancel = buttons[1];
+      QCOMPARE(ok->text(), QStringLiteral("OK"));
+      QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
+      QVERIFY(ok->isDefault());
+      // From top to bottom: prompt, edit box, the buttons side by side.
+      QVERIFY(prompt->geometry().bottom() < edit->geometry().top());
+      QVERIFY(edit->geometry().bottom() < ok->geometry().top());
+      QCOMPARE(ok->geometry().top(), cancel->geometry().top());
+      QVERIFY(ok->geometry().right() < cancel->geometry().left());
+      QVERIFY(dialog->rect().contains(cancel->geometry()));
+
+      QVERIFY(edit->hasFocus());
+      QCOMPARE(edit->text(), QStringLiteral("7"));
+      QCOMPARE(edit->selectedText(), QStringLiteral("7"));
+      QCOMPARE(edit->maxLength(), 255);
+      // Tab order: edit box, OK, Cancel, and round again.
+      PressKey(Qt::Key_Tab);
+      QVERIFY(ok->hasFocus());
+      PressKey(Qt::Key_Tab);
+      QVERIFY(cancel->hasFocus());
+      PressKey(Qt::Key_Tab);
+      QVERIFY(edit->hasFocus());
+      edit->selectAll();
+      TypeText(QStringLiteral("15"));  // replaces the selected default
+      PressKey(Qt::Key_Return);
+    });
+    const std::optional<std::string> result = platform_->InputQuery("Wprowadz liczbe", "Podaj liczbe n", "7", 255);
+    QVERIFY(seen);
+    QVERIFY(result == std::optional<std::string>("15"));
+    QTRY_COMPARE(QApplication::activeWindow(), form.native);
+    QTRY_VERIFY(form.edit1->Focused());
+  }
+
+  void inputDialogOutcomes_data() {
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<bool>("confirmed");
+    QTest::newRow("OK untouched") << "ok" << true;
+    QTest::newRow("Enter") << "enter" << true;
+    QTest::newRow("Cancel") << "cancel" << false;
+    QTest::newRow("Escape") << "escape" << false;
+    QTest::newRow("close box") << "close" << false;
+  }
+  void inputDialogOutcomes() {
+    QFETCH(QString, road);
+    QFETCH(bool, confirmed);
+    SmallForm form(*platform_);
+    QVERIFY(form.ShowAndActivate());
+    OnNextModal([&](QWidget* modal) {
+      const auto buttons = modal->findChildren<QPushButton*>();
+      if (road == "ok") QTest::mouseClick(buttons[0], Qt::LeftButton);
+      if (road == "enter") PressKey(Qt::Key_Return);
+      if (road == "cancel") QTest::mouseClick(buttons[1], Qt::LeftButton);
+      if (road == "escape") PressKey(Qt::Key_Escape);
+      if (road == "close") modal->windowHandle()->close();
+    });
+    const auto result = platform_->InputQuery("Wprowadz liczbe", "Podaj liczbe n", "", 255);
+    if (confirmed) {
+      QVERIFY(result == std::optional<std::string>(""));
+    } else {
+      QVERIFY(!result.has_value());
+    }
+    QTRY_COMPARE(QApplication::activeWindow(), form.native);
+  }
+
+  void inputDialogTakesAtMost255Characters() {
+    OnNextModal([](QWidget*) {
+      TypeText(QString(300, u'9'));
+      PressKey(Qt::Key_Return);
+    });
+    const auto result = platform_->InputQuery("Wprowadz liczbe", "Podaj liczbe n", "", 255);
+    QVERIFY(result.has_value());
+    QCOMPARE(result->size(), std::size_t{255});
+  }
+
+  void inputDialogWrapsALongPrompt() {
+    const QString prompt = QStringLiteral("Podaj liczbe n ").repeated(12).trimmed();
+    OnNextModal([&](QWidget* modal) {
+      auto* label = modal->findChild<QLabel*>();
+      QCOMPARE(label->text(), prompt);
+      QVERIFY(label->height() > 2 * label->fontMetrics().height());
+      QVERIFY(modal->rect().contains(label->geometry()));
+      QVERIFY(label->geometry().bottom() < modal->findChild<QLineEdit*>()->geometry().top());
+      PressKey(Qt::Key_Escape);
+    });
+    QVERIFY(!platform_->InputQuery("c", prompt.toStdString(), "", 255).has_value());
+  }
+
+  void dialogPlacement_data() {
+    QTest::addColumn<QRect>("screen");
+    QTest::addColumn<QSize>("outer");
+    QTest::addColumn<QPoint>("origin");
+    QTest::newRow("centred") << QRect(0, 0, 1024, 768) << QSize(300, 150) << QPoint(362, 309);
+    QTest::newRow("second screen") << QRect(1024, 0, 800, 600) << QSize(300, 150) << QPoint(1274, 225);
+    QTest::newRow("wider than the screen") << QRect(0, 0, 640, 480) << QSize(900, 100) << QPoint(0, 190);
+    QTest::newRow("taller than the screen") << QRect(1024, 100, 640, 480) << QSize(100, 900) << QPoint(1294, 100);
+  }
+  void dialogPlacement() {
+    QFETCH(QRect, screen);
+    QFETCH(QSize, outer);
+    QFETCH(QPoint, origin);
+    QCOMPARE(vcl::qt::CenteredFrameOrigin(screen, outer), origin);
+  }
+
+  void quitBeforeTheLoopBegins() {
+    bool stuck = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+      stuck = true;
+      QCoreApplication::exit(0);
+    });
+    guard.start(5000);
+    platform_->QuitLoop();
+    platform_->RunLoop();
+    QVERIFY(!stuck);
+  }
+
+  void quitFromInsideAModalDialogEndsBothLoops() {
+    std::optional<std::optional<std::string>> dialogResult;
+    QTimer::singleShot(0, [&] {
+      OnNextModal([&](QWidget*) { platform_->QuitLoop(); });
+      dialogResult = platform_->InputQuery("c", "p", "x", 255);
+    });
+    bool stuck = false;
+    QTimer::singleShot(10000, [&] {
+      stuck = true;
+      QCoreApplication::exit(0);
+    });
+    platform_->RunLoop();
+    QVERIFY(!stuck);
+    QVERIFY(dialogResult.has_value());
+    QVERIFY(!dialogResult->has_value());
+  }
+
+  void endOfSessionSignals_data() {
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGHUP") << SIGHUP;
+  }
+  void endOfSessionSignals() {
+    QFETCH(int, signal);
+    const int before = platformEvents_.endSessions;
+    std::raise(signal);
+    QTRY_COMPARE(platformEvents_.endSessions, before + 1);
+  }
+
+  void sessionManagersDieIsTheEndOfSession() {
+    // The X session manager's "die" reaches the application as this event.
+    const int before = platformEvents_.endSessions;
+    QEvent quit(QEvent::Quit);
+    QCoreApplication::sendEvent(qApp, &quit);
+    QCOMPARE(platformEvents_.endSessions, before + 1);
+  }
+};
+
+QTEST_MAIN(BackendTest)
+#include "backend_test.moc"

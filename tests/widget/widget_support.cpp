@@ -1,0 +1,108 @@
+#include "widget_support.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QScrollArea>
+#include <QTest>
+#include <QTimer>
+
+namespace widget_test {
+namespace {
+bool modalMissed = false;
+
+QWidget* KeyTarget() {
+  if (QWidget* focus = QApplication::focusWidget()) return focus;
+  return QApplication::activeWindow();
+}
+}  // namespace
+
+void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+  QWidget* target = KeyTarget();
+  if (target == nullptr) return;
+  QTest::keyClick(target, key, modifiers);
+}
+
+void TypeText(const QString& text) {
+  for (const QChar c : text) {
+    QWidget* target = KeyTarget();
+    if (target == nullptr) return;
+    QTest::keyClick(target, c.toLatin1());
+  }
+}
+
+void OnNextModal(std::function<void(QWidget* modal)> action) {
+  auto* poll = new QTimer(qApp);
+  auto* clock = new QElapsedTimer;
+  clock->start();
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, clock, action = std::move(action)] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal != nullptr && modal->isVisible() && QApplication::activeWindow() == modal) {
+      poll->stop();
+      poll->deleteLater();
+      delete clock;
+      action(modal);
+      return;
+    }
+    // Synchronisation only: a box that never comes must not leave the
+    // poll running into the next test.
+    if (clock->elapsed() > 10000) {
+      modalMissed = true;
+      poll->stop();
+      poll->deleteLater();
+      delete clock;
+    }
+  });
+  poll->start(5);
+}
+
+bool ModalMissed() {
+  const bool missed = modalMissed;
+  modalMissed = false;
+  return missed;
+}
+
+QList<QWidget*> ClientControls(QWidget* window) {
+  // The window's client area is a scroll area; its content holds the controls.
+  auto* area = window->findChild<QScrollArea*>();
+  if (area == nullptr || area->widget() == nullptr) return {};
+  return area->widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+}
+
+ChildRun RunSelf(const QStringList& arguments,
+                 const std::function<void(QProcess&, const QString& line)>& onLine,
+                 const QProcessEnvironment& extraEnvironment) {
+  QProcess child;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  for (const QString& key : extraEnvironment.keys()) environment.insert(key, extraEnvironment.value(key));
+  child.setProcessEnvironment(environment);
+  ChildRun run;
+  QByteArray pending;
+  QObject::connect(&child, &QProcess::readyReadStandardOutput, [&] {
+    const QByteArray chunk = child.readAllStandardOutput();
+    run.output += QString::fromUtf8(chunk);
+    pending += chunk;
+    int end;
+    while ((end = pending.indexOf('\n')) >= 0) {
+      const QString line = QString::fromUtf8(pending.left(end));
+      pending.remove(0, end + 1);
+      if (onLine) onLine(child, line);
+    }
+  });
+  child.start(QCoreApplication::applicationFilePath(), arguments);
+  if (!child.waitForStarted()) return run;
+  if (!child.waitForFinished(60000)) {
+    child.kill();
+    child.waitForFinished();
+  }
+  child.waitForReadyRead(0);
+  run.output += QString::fromUtf8(child.readAllStandardOutput());
+  run.errors = QString::fromUtf8(child.readAllStandardError());
+  run.exitCode = child.exitCode();
+  run.exitStatus = child.exitStatus();
+  return run;
+}
+
+}  // namespace widget_test

@@ -1,0 +1,44 @@
+#pragma once
+// Helpers shared by the widget tests: keys as the platform delivers them,
+// modal boxes driven from the event loop, and child processes for the
+// roads that end the process.
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+namespace widget_test {
+
+// Presses and releases `key` at the widget that has the keyboard focus (the
+// active window when none has it), which is where the platform delivers it.
+void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Types `text` into the focused widget, one key event per character.
+void TypeText(const QString& text);
+
+// Runs `action` with the next modal dialog or box as soon as it is shown and
+// active; the box is expected to be closed by the action. Returns at once:
+// the action runs from the event loop of the box.
+void OnNextModal(std::function<void(QWidget* modal)> action);
+// Whether a modal box that some OnNextModal waited for never showed up.
+bool ModalMissed();
+
+// The native children of a window's client area, in the order they were made.
+QList<QWidget*> ClientControls(QWidget* window);
+
+struct ChildRun {
+  int exitCode = -1;
+  QProcess::ExitStatus exitStatus = QProcess::CrashExit;
+  QString output;  // stdout
+  QString errors;  // stderr
+};
+
+// Runs this test program again with `arguments` (its child mode) on the
+// offscreen platform. `onLine` sees each line the child writes to stdout,
+// with the process, so a test can react (send a signal once it is ready).
+ChildRun RunSelf(const QStringList& arguments,
+                 const std::function<void(QProcess&, const QString& line)>& onLine = {},
+                 const QProcessEnvironment& extraEnvironment = {});
+
+}  // namespace widget_test
