@@ -63,6 +63,21 @@ bool ModalMissed() {
   return missed;
 }
 
+bool OpensAModalBox(const std::function<void()>& action) {
+  bool opened = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      opened = true;
+      QTest::keyClick(modal, Qt::Key_Escape);
+    }
+  });
+  poll.start(5);
+  action();
+  QCoreApplication::processEvents();
+  return opened || QApplication::activeModalWidget() != nullptr;
+}
+
 QList<QWidget*> ClientControls(QWidget* window) {
   // The window's client area is a scroll area; its content holds the controls.
   auto* area = window->findChild<QScrollArea*>();

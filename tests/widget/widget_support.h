@@ -24,6 +24,10 @@ void OnNextModal(std::function<void(QWidget* modal)> action);
 // Whether a modal box that some OnNextModal waited for never showed up.
 bool ModalMissed();
 
+// Runs `action` and tells whether it opened any modal box (which is then
+// closed with Escape so the action can return).
+bool OpensAModalBox(const std::function<void()>& action);
+
 // The native children of a window's client area, in the order they were made.
 QList<QWidget*> ClientControls(QWidget* window);
 

@@ -9,7 +9,13 @@ namespace vcl::qt {
 
 class ActivationKeeper {
  public:
-  ActivationKeeper() : window_(QApplication::activeWindow()), focus_(QApplication::focusWidget()) {}
+  ActivationKeeper() : window_(QApplication::activeWindow()), focus_(QApplication::focusWidget()) {
+    // A box that follows right on another one (an error after the input
+    // dialog) starts before the window manager has given the activation
+    // back; the window it is on its way to counts as the active one.
+    if (!window_ && pending_ && pending_->isVisible()) window_ = pending_;
+    if (!focus_ && window_) focus_ = window_->focusWidget();
+  }
   ActivationKeeper(const ActivationKeeper&) = delete;
   ActivationKeeper& operator=(const ActivationKeeper&) = delete;
   ~ActivationKeeper() { Restore(); }
@@ -18,6 +24,7 @@ class ActivationKeeper {
 
   void Restore() {
     if (window_ && window_->isVisible()) {
+      pending_ = window_;
       window_->activateWindow();
       if (focus_ && focus_->window() == window_ && !focus_->hasFocus()) {
         focus_->setFocus(Qt::ActiveWindowFocusReason);
@@ -30,6 +37,7 @@ class ActivationKeeper {
  private:
   QPointer<QWidget> window_;
   QPointer<QWidget> focus_;
+  static inline QPointer<QWidget> pending_;
 };
 
 }  // namespace vcl::qt

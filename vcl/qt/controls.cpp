@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <limits>
+#include <optional>
 
 #include "vcl/qt/colors.h"
 #include "vcl/qt/fonts.h"
@@ -107,6 +109,12 @@ void SetRoleColor(QWidget& widget, QPalette::ColorRole role, const QColor& color
   widget.setPalette(pal);
 }
 
+// A label is sized to its text: the stored size is the text's extent on the
+// screen it was designed on. Where the face or the screen's scale make the
+// text wider (a scaled screen places glyphs by their exact widths, not the
+// whole pixels of a 96 dpi screen), the text is set a little narrower to
+// keep its designed width, and only beyond that grows the label; it is
+// never cut off.
 class LabelPeer final : public ControlPeerBase {
  public:
   explicit LabelPeer(QWidget* parent) : ControlPeerBase(new QLabel(parent)) {
@@ -120,17 +128,44 @@ class LabelPeer final : public ControlPeerBase {
     // A label stands on its own colour, the window's unless set otherwise.
     label_->setAutoFillBackground(true);
   }
-  void SetText(const std::string& text) override { if (label_) label_->setText(ToQt(text)); }
+  void SetBounds(const driver::Rect& bounds) override {
+    bounds_ = bounds;
+    FitToText();
+  }
+  void SetText(const std::string& text) override {
+    if (!label_) return;
+    label_->setText(ToQt(text));
+    FitToText();
+  }
   std::string Text() const override { return label_ ? FromQt(label_->text()) : std::string(); }
   void SetFont(const TFont& font) override {
     if (!label_) return;
-    label_->setFont(ToQFont(font));
+    font_ = ToQFont(font);
     SetRoleColor(*label_, QPalette::WindowText, ToQColor(font.Color));
+    FitToText();
   }
   void SetColor(TColor color) override { if (label_) SetRoleColor(*label_, QPalette::Window, ToQColor(color)); }
 
  private:
+  void FitToText() {
+    if (!label_) return;
+    QFont font = font_.value_or(label_->font());
+    const QString text = label_->text();
+    int advance = QFontMetrics(font).horizontalAdvance(text);
+    if (advance > bounds_.Width && bounds_.Width > 0) {
+      constexpr int kNarrowest = 90;  // percent; any narrower reads as another face
+      font.setStretch(qMax(kNarrowest, 100 * bounds_.Width / advance));
+      advance = QFontMetrics(font).horizontalAdvance(text);
+    }
+    label_->setFont(font);
+    const int width = qMax(bounds_.Width, advance);
+    const int height = qMax(bounds_.Height, QFontMetrics(font).height());
+    label_->setGeometry(bounds_.Left, bounds_.Top, width, height);
+  }
+
   QPointer<QLabel> label_;
+  std::optional<QFont> font_;
+  driver::Rect bounds_;
 };
 
 class EditPeer final : public ControlPeerBase {

@@ -2,6 +2,8 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHash>
 #include <QStringList>
 #include <array>
@@ -56,6 +58,16 @@ QString Resolve(const QString& face) {
 
 }  // namespace
 
+void PrepareFontRendering() {
+  // FreeType reads this when Qt first starts it; a setting of the user's
+  // own for the interpreter wins.
+  QByteArray properties = qgetenv("FREETYPE_PROPERTIES");
+  if (properties.contains("interpreter-version")) return;
+  if (!properties.isEmpty()) properties += ' ';
+  properties += "truetype:interpreter-version=35";
+  qputenv("FREETYPE_PROPERTIES", properties);
+}
+
 QString ResolveFontFamily(const std::string& name) {
   // Asked for every control; the font database does not change while we run.
   static QHash<QString, QString> resolved;
@@ -67,6 +79,13 @@ QString ResolveFontFamily(const std::string& name) {
 
 QFont ToQFont(const TFont& font) {
   QFont result(ResolveFontFamily(font.Name));
+  // Whole-pixel glyph widths belong to 96 dpi screens; on a scaled one the
+  // glyphs are drawn at the screen's size and must be placed by their exact
+  // widths, or they run into each other.
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen != nullptr && screen->devicePixelRatio() == 1.0) {
+    result.setHintingPreference(QFont::PreferFullHinting);
+  }
   if (font.Height != 0) result.setPixelSize(font.Height > 0 ? font.Height : -font.Height);
   result.setBold(font.Style.Bold);
   result.setItalic(font.Style.Italic);

@@ -11,6 +11,12 @@
 
 namespace vcl::qt {
 
+// Makes FreeType place glyphs on whole pixels the way Windows does (the
+// classic TrueType hinting, with full hinting asked for in ToQFont), so the
+// stand-in faces, whose hints copy the Windows faces', take the advance
+// widths the layout was designed with. Call before the application exists.
+void PrepareFontRendering();
+
 // The installed family that stands for `name`: the face itself when it is
 // installed, else the first installed face of its stand-ins, else the
 // platform's default face of the same kind (serif or sans).
@@ -18,7 +24,8 @@ QString ResolveFontFamily(const std::string& name);
 
 // The font's height is its em size in design pixels (internal leading
 // excluded), which is what a pixel size means to Qt; Qt scales it with the
-// screen like every other design pixel.
+// screen like every other design pixel. Fully hinted on a 96 dpi screen (see
+// PrepareFontRendering).
 QFont ToQFont(const TFont& font);
 
 }  // namespace vcl::qt

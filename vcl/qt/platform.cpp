@@ -10,6 +10,7 @@
 
 #include "vcl/driver/platform.h"
 #include "vcl/qt/error_box.h"
+#include "vcl/qt/fonts.h"
 #include "vcl/qt/input_dialog.h"
 #include "vcl/qt/session_end.h"
 #include "vcl/qt/text.h"
@@ -34,6 +35,7 @@ class QtPlatform final : public driver::Platform {
   void Start(driver::PlatformEvents& events) override {
     if (started_) return;
     started_ = true;
+    PrepareFontRendering();
     if (QApplication::instance() == nullptr) {
       // The program takes no arguments; Qt still reads its environment
       // (QT_QPA_PLATFORM, QT_SCALE_FACTOR, DISPLAY). Qt keeps a reference to

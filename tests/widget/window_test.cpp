@@ -1,0 +1,519 @@
+// The program's window TForm1, made from its stored layout by the platform
+// layer's core on the Qt backend, used as a person would: keys, clicks, the
+// input dialog and the error boxes. The ends of the process run in child
+// processes of this same executable (see ChildMain).
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QDir>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+
+#include "numbers/number_list.h"
+#include "vcl/forms.h"
+#include "vcl/system.h"
+#include "vcl/qt/window.h"
+#include "widget_support.h"
+#include "window/min_max.h"
+
+using vcl::Application;
+using widget_test::OnNextModal;
+using widget_test::OpensAModalBox;
+using widget_test::PressKey;
+using widget_test::TypeText;
+
+namespace {
+
+// The stored order of the controls, which is the order their native
+// widgets are made in.
+enum Control { Label1, Label2, Label3, Label4, Edit1, Edit2, Edit3, Button1, Button2, Button3 };
+constexpr const char* kNames[] = {"Label1", "Label2", "Label3", "Label4", "Edit1",
+                                  "Edit2",  "Edit3",  "Button1", "Button2", "Button3"};
+
+QWidget* NativeWindow() { return vcl::qt::NativeWidget(*Form1->WindowHandle()); }
+QWidget* Native(Control c) { return widget_test::ClientControls(NativeWindow()).value(c); }
+QLineEdit* NativeEdit(Control c) { return qobject_cast<QLineEdit*>(Native(c)); }
+QPushButton* NativeButton(Control c) { return qobject_cast<QPushButton*>(Native(c)); }
+QString FocusedName() {
+  const QList<QWidget*> controls = widget_test::ClientControls(NativeWindow());
+  const int index = controls.indexOf(QApplication::focusWidget());
+  return index < 0 ? QStringLiteral("(none)") : QString::fromLatin1(kNames[index]);
+}
+
+QString InvalidInteger(const QString& text) {
+  return QStringLiteral("'%1' is not a valid integer value.").arg(text);
+}
+
+// What an error box said, and closes it with OK.
+struct ErrorBoxSeen {
+  bool seen = false;
+  QString caption, text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QStringList buttons;
+};
+
+void ReadAndCloseErrorBox(QWidget* modal, ErrorBoxSeen& out) {
+  out.seen = true;
+  if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+    out.caption = box->windowTitle();
+    out.text = box->text();
+    out.icon = box->icon();
+    for (auto* b : box->buttons()) out.buttons << b->text().remove(u'&');
+  }
+  PressKey(Qt::Key_Return);
+}
+
+// One entry through the dialog: `answer` closes it (after typing `typed`),
+// and an error box that follows is read into `error`.
+enum class Answer { Enter, Ok, Cancel, Escape, CloseBox };
+
+void Enter(const QString& typed, Answer answer, ErrorBoxSeen* error = nullptr) {
+  OnNextModal([=](QWidget* dialog) {
+    if (error != nullptr) OnNextModal([=](QWidget* box) { ReadAndCloseErrorBox(box, *error); });
+    if (!typed.isEmpty()) TypeText(typed);
+    const auto buttons = dialog->findChildren<QPushButton*>();
+    switch (answer) {
+      case Answer::Enter: PressKey(Qt::Key_Return); break;
+      case Answer::Ok: QTest::mouseClick(buttons.value(0), Qt::LeftButton); break;
+      case Answer::Cancel: QTest::mouseClick(buttons.value(1), Qt::LeftButton); break;
+      case Answer::Escape: PressKey(Qt::Key_Escape); break;
+      case Answer::CloseBox: dialog->windowHandle()->close(); break;
+    }
+  });
+  QTest::mouseClick(NativeButton(Button1), Qt::LeftButton);
+}
+
+void Compute(ErrorBoxSeen* error = nullptr) {
+  if (error != nullptr) OnNextModal([=](QWidget* box) { ReadAndCloseErrorBox(box, *error); });
+  QTest::mouseClick(NativeButton(Button3), Qt::LeftButton);
+}
+
+QString Shown(Control c) { return NativeEdit(c)->text(); }
+
+}  // namespace
+
+class WindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { Application->Initialize(); }
+
+  void init() {
+    // The list lives for the whole process; each test starts with none.
+    Numbers.clear();
+    EnteredText.clear();
+    Application->CreateForm(Form1);
+    Form1->Show();
+    QVERIFY(QTest::qWaitForWindowActive(NativeWindow()));
+  }
+
+  void cleanup() {
+    delete Form1;
+    Form1 = nullptr;
+    QVERIFY(!widget_test::ModalMissed());
+  }
+
+  void startsAsDesigned() {
+    QWidget* window = NativeWindow();
+    QCOMPARE(window->windowTitle(), QStringLiteral("Form1"));
+    // Offscreen windows get a frame the platform tells only after showing.
+    QTRY_COMPARE(window->frameGeometry(), QRect(71, 186, 400, 235));
+    QCOMPARE(Form1->Left(), 71);
+    QCOMPARE(Form1->Top(), 186);
+    QCOMPARE(Form1->Width(), 400);
+    QCOMPARE(Form1->Height(), 235);
+    QCOMPARE(Shown(Edit1), QString());
+    QCOMPARE(Shown(Edit2), QString());
+    QCOMPARE(Shown(Edit3), QString());
+    QTRY_COMPARE(FocusedName(), QStringLiteral("Edit1"));
+    QCOMPARE(window->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
+    QCOMPARE(NativeEdit(Edit1)->palette().color(QPalette::Base), QApplication::palette().color(QPalette::Base));
+  }
+
+  void controls_data() {
+    QTest::addColumn<int>("control");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("pixels");
+    const QString serif = QStringLiteral("Liberation Serif"), sans = QStringLiteral("Liberation Sans");
+    QTest::newRow("Label1") << int(Label1) << QRect(8, 8, 374, 21)
+                            << "Wyznaczanie minimum, maksimum oraz sredniej n" << serif << 19;
+    QTest::newRow("Label2") << int(Label2) << QRect(16, 48, 56, 19) << "Minimum" << serif << 16;
+    QTest::newRow("Label3") << int(Label3) << QRect(16, 96, 67, 19) << "Maksimum" << serif << 16;
+    QTest::newRow("Label4") << int(Label4) << QRect(16, 144, 46, 19) << "Srednia" << serif << 16;
+    QTest::newRow("Edit1") << int(Edit1) << QRect(88, 48, 73, 21) << "" << sans << 11;
+    QTest::newRow("Edit2") << int(Edit2) << QRect(88, 96, 73, 21) << "" << sans << 11;
+    QTest::newRow("Edit3") << int(Edit3) << QRect(88, 144, 73, 21) << "" << sans << 11;
+    QTest::newRow("Button1") << int(Button1) << QRect(176, 64, 113, 25) << "Wprowadz dane" << sans << 11;
+    QTest::newRow("Button2") << int(Button2) << QRect(176, 128, 113, 25) << "Koniec" << sans << 11;
+    QTest::newRow("Button3") << int(Button3) << QRect(176, 96, 113, 25) << "Oblicz" << sans << 11;
+  }
+  void controls() {
+    QFETCH(int, control);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, text);
+    QFETCH(QString, family);
+    QFETCH(int, pixels);
+    QWidget* widget = Native(Control(control));
+    QVERIFY(widget != nullptr);
+    QCOMPARE(widget->geometry(), geometry);
+    QString shown;
+    if (auto* label = qobject_cast<QLabel*>(widget)) shown = label->text();
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) shown = edit->text();
+    if (auto* button = qobject_cast<QPushButton*>(widget)) shown = button->text();
+    QCOMPARE(shown, text);
+    const QFontInfo font(widget->font());
+    QCOMPARE(font.family(), family);
+    QCOMPARE(font.pixelSize(), pixels);
+    QCOMPARE(widget->palette().color(qobject_cast<QLabel*>(widget) ? QPalette::WindowText
+                                     : qobject_cast<QLineEdit*>(widget) ? QPalette::Text
+                                                                        : QPalette::ButtonText),
+             QApplication::palette().color(QPalette::WindowText));
+    QCOMPARE(widget->focusPolicy(), qobject_cast<QLabel*>(widget) ? Qt::NoFocus : Qt::StrongFocus);
+  }
+
+  void labelsFitTheirTextAndStayLeftOfTheirBoxes_data() {
+    QTest::addColumn<int>("label");
+    QTest::addColumn<int>("edit");
+    QTest::newRow("Minimum") << int(Label2) << int(Edit1);
+    QTest::newRow("Maksimum") << int(Label3) << int(Edit2);
+    QTest::newRow("Srednia") << int(Label4) << int(Edit3);
+  }
+  void labelsFitTheirTextAndStayLeftOfTheirBoxes() {
+    QFETCH(int, label);
+    QFETCH(int, edit);
+    auto* l = qobject_cast<QLabel*>(Native(Control(label)));
+    const int textRight = l->x() + l->fontMetrics().horizontalAdvance(l->text());
+    QVERIFY2(textRight <= l->geometry().right() + 1, qPrintable(QString::number(textRight)));
+    QVERIFY(textRight < Native(Control(edit))->x());
+    QVERIFY(l->geometry().right() < Native(Control(edit))->x());
+    QCOMPARE(Native(Control(edit))->accessibleName(), l->text());
+  }
+
+  void headingFitsTheWindow() {
+    auto* heading = qobject_cast<QLabel*>(Native(Label1));
+    QVERIFY(heading->fontMetrics().horizontalAdvance(heading->text()) <= heading->width());
+  }
+
+  void tabVisitsTheTabOrderAndWraps() {
+    const QStringList forward = {"Edit2", "Edit3", "Button1", "Button2", "Button3", "Edit1"};
+    QTRY_COMPARE(FocusedName(), QStringLiteral("Edit1"));
+    for (const QString& next : forward) {
+      PressKey(Qt::Key_Tab);
+      QCOMPARE(FocusedName(), next);
+    }
+    const QStringList backward = {"Button3", "Button2", "Button1", "Edit3", "Edit2", "Edit1"};
+    for (const QString& next : backward) {
+      PressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+      QCOMPARE(FocusedName(), next);
+    }
+  }
+
+  void arrowsOnButtonsMoveTheFocus_data() {
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("to");
+    QTest::newRow("Right") << int(Button1) << int(Qt::Key_Right) << "Button2";
+    QTest::newRow("Down") << int(Button2) << int(Qt::Key_Down) << "Button3";
+    QTest::newRow("Down wraps") << int(Button3) << int(Qt::Key_Down) << "Edit1";
+    QTest::newRow("Left") << int(Button3) << int(Qt::Key_Left) << "Button2";
+    QTest::newRow("Up") << int(Button1) << int(Qt::Key_Up) << "Edit3";
+  }
+  void arrowsOnButtonsMoveTheFocus() {
+    QFETCH(int, from);
+    QFETCH(int, key);
+    QFETCH(QString, to);
+    Native(Control(from))->setFocus(Qt::OtherFocusReason);
+    QCOMPARE(FocusedName(), QString::fromLatin1(kNames[from]));
+    PressKey(Qt::Key(key));
+    QCOMPARE(FocusedName(), to);
+  }
+
+  void arrowsInAnEditBoxMoveTheCaret() {
+    Form1->Edit2->SetText("123");
+    Form1->Edit2->SetFocus();
+    NativeEdit(Edit2)->setCursorPosition(3);
+    PressKey(Qt::Key_Left);
+    PressKey(Qt::Key_Up);
+    QCOMPARE(FocusedName(), QStringLiteral("Edit2"));
+    QCOMPARE(NativeEdit(Edit2)->cursorPosition(), 2);
+  }
+
+  void enterInAnEditBoxAndEscapePressNothing_data() {
+    QTest::addColumn<int>("control");
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return in Edit1") << int(Edit1) << int(Qt::Key_Return);
+    QTest::newRow("Enter in Edit3") << int(Edit3) << int(Qt::Key_Enter);
+    QTest::newRow("Escape in Edit2") << int(Edit2) << int(Qt::Key_Escape);
+    QTest::newRow("Escape on Wprowadz dane") << int(Button1) << int(Qt::Key_Escape);
+    QTest::newRow("Escape on Oblicz") << int(Button3) << int(Qt::Key_Escape);
+  }
+  void enterInAnEditBoxAndEscapePressNothing() {
+    QFETCH(int, control);
+    QFETCH(int, key);
+    Native(Control(control))->setFocus(Qt::OtherFocusReason);
+    const bool opened = OpensAModalBox([&] {
+      PressKey(Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    });
+    QVERIFY(!opened);
+    QVERIFY(Numbers.empty());
+    QCOMPARE(FocusedName(), QString::fromLatin1(kNames[control]));
+    QVERIFY(NativeWindow()->isVisible());
+  }
+
+  void keyboardFocusSelectsTheWholeText() {
+    Form1->Edit2->SetText("abc");
+    Form1->Edit3->SetText("xyz");
+    QTRY_COMPARE(FocusedName(), QStringLiteral("Edit1"));
+    PressKey(Qt::Key_Tab);
+    QCOMPARE(NativeEdit(Edit2)->selectedText(), QStringLiteral("abc"));
+    // A click puts the caret where it lands and selects nothing.
+    QTest::mouseClick(NativeEdit(Edit3), Qt::LeftButton, {}, QPoint(40, 10));
+    QCOMPARE(FocusedName(), QStringLiteral("Edit3"));
+    QCOMPARE(NativeEdit(Edit3)->selectedText(), QString());
+  }
+
+  void enterOrSpaceOnAFocusedButtonPressesIt_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+  }
+  void enterOrSpaceOnAFocusedButtonPressesIt() {
+    QFETCH(int, key);
+    // "Oblicz" with nothing entered says so.
+    NativeButton(Button3)->setFocus(Qt::OtherFocusReason);
+    ErrorBoxSeen error;
+    OnNextModal([&](QWidget* box) { ReadAndCloseErrorBox(box, error); });
+    PressKey(Qt::Key(key));
+    QVERIFY(error.seen);
+    QCOMPARE(error.text, QStringLiteral("Nie wprowadzono zadnej liczby."));
+    QCOMPARE(error.caption, QString::fromStdString(Application->Title()));
+    QTRY_COMPARE(FocusedName(), QStringLiteral("Button3"));
+  }
+
+  void aNumberEnteredAndComputed() {
+    Enter(QStringLiteral("15"), Answer::Enter);
+    QCOMPARE(Numbers, std::vector<int32_t>{15});
+    // The entry changes nothing on the window.
+    QCOMPARE(Shown(Edit1), QString());
+    QCOMPARE(Shown(Edit2), QString());
+    QTRY_COMPARE(QApplication::activeWindow(), NativeWindow());
+    Compute();
+    QCOMPARE(Shown(Edit1), QStringLiteral("15"));
+    QCOMPARE(Shown(Edit2), QStringLiteral("15"));
+  }
+
+  void entriesThatFail_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("OK untouched") << int(Answer::Ok) << "" << InvalidInteger("");
+    QTest::newRow("Cancel") << int(Answer::Cancel) << "" << InvalidInteger("");
+    QTest::newRow("Cancel after typing") << int(Answer::Cancel) << "12" << InvalidInteger("");
+    QTest::newRow("Escape") << int(Answer::Escape) << "" << InvalidInteger("");
+    QTest::newRow("close box") << int(Answer::CloseBox) << "7" << InvalidInteger("");
+    QTest::newRow("not a number") << int(Answer::Ok) << "abc" << InvalidInteger("abc");
+  }
+  void entriesThatFail() {
+    QFETCH(int, answer);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    ErrorBoxSeen error;
+    Enter(typed, Answer(answer), &error);
+    QVERIFY(error.seen);
+    QCOMPARE(error.text, message);
+    QCOMPARE(error.caption, QStringLiteral("widget_window"));
+    QCOMPARE(error.icon, QMessageBox::Critical);
+    QCOMPARE(error.buttons, QStringList{"OK"});
+    QVERIFY(Numbers.empty());
+    QCOMPARE(Shown(Edit1), QString());
+    // The window and the pressed button get the keyboard back.
+    QTRY_COMPARE(QApplication::activeWindow(), NativeWindow());
+    QTRY_COMPARE(FocusedName(), QStringLiteral("Button1"));
+  }
+
+  void extremesOfSeveralEntries() {
+    for (const char* n : {"3", "1", "2"}) Enter(QString::fromLatin1(n), Answer::Ok);
+    Form1->Edit1->SetText("typed by hand");
+    Compute();
+    QCOMPARE(Shown(Edit1), QStringLiteral("1"));
+    QCOMPARE(Shown(Edit2), QStringLiteral("3"));
+    QCOMPARE(Shown(Edit3), QString::fromStdString(ComputeAverage()));
+    QCOMPARE(Numbers, (std::vector<int32_t>{1, 2, 3}));
+  }
+
+  void theDialogTakesAtMost255Characters() {
+    ErrorBoxSeen error;
+    Enter(QString(300, u'9'), Answer::Enter, &error);
+    // 255 nines: no 32-bit number, so the whole text comes back in the error.
+    QCOMPARE(error.text, InvalidInteger(QString(255, u'9')));
+    QCOMPARE(EnteredText.size(), std::size_t{255});
+  }
+
+  void computeOnAnEmptyList() {
+    ErrorBoxSeen error;
+    Compute(&error);
+    QVERIFY(error.seen);
+    QCOMPARE(error.text, QStringLiteral("Nie wprowadzono zadnej liczby."));
+    QCOMPARE(error.icon, QMessageBox::Critical);
+    QCOMPARE(Shown(Edit1), QString());
+    QCOMPARE(Shown(Edit2), QString());
+  }
+
+  void errorBoxCopiesItselfWithCtrlC() {
+    QApplication::clipboard()->clear();
+    OnNextModal([](QWidget* dialog) {
+      OnNextModal([](QWidget*) {
+        PressKey(Qt::Key_C, Qt::ControlModifier);
+        PressKey(Qt::Key_Return);
+      });
+      QTest::mouseClick(dialog->findChildren<QPushButton*>().value(1), Qt::LeftButton);
+    });
+    QTest::mouseClick(NativeButton(Button1), Qt::LeftButton);
+    QCOMPARE(QApplication::clipboard()->text(),
+             QStringLiteral("---------------------------\nwidget_window\n---------------------------\n"
+                            "'' is not a valid integer value.\n---------------------------\n"
+                            "OK   \n---------------------------\n"));
+  }
+
+  void theThreeEnds_data() {
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<bool>("runReturns");
+    QTest::newRow("Koniec") << "koniec" << false;
+    QTest::newRow("close box") << "close" << true;
+    QTest::newRow("SIGTERM") << "sigterm" << true;
+    QTest::newRow("SIGHUP") << "sighup" << true;
+    QTest::newRow("session manager") << "session" << true;
+  }
+  void theThreeEnds() {
+    QFETCH(QString, road);
+    QFETCH(bool, runReturns);
+    const widget_test::ChildRun run =
+        widget_test::RunSelf({QStringLiteral("--end-by"), road}, [&](QProcess& child, const QString& line) {
+          if (line != QLatin1String("shown")) return;
+          if (road == "sigterm") ::kill(static_cast<pid_t>(child.processId()), SIGTERM);
+          if (road == "sighup") ::kill(static_cast<pid_t>(child.processId()), SIGHUP);
+        });
+    QVERIFY2(run.exitStatus == QProcess::NormalExit, qPrintable(run.errors));
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.output.contains(QLatin1String("shown\n")), qPrintable(run.output + run.errors));
+    QCOMPARE(run.output.contains(QLatin1String("run returned\n")), runReturns);
+    // Halt's order: the windows first, then the program's state, with the
+    // platform still up; nothing of the click runs after Koniec.
+    QVERIFY2(run.output.contains(QLatin1String("exit procedure: no window, platform up\n")),
+             qPrintable(run.output + run.errors));
+    QVERIFY(!run.output.contains(QLatin1String("after the click")));
+  }
+
+  void layoutScalesWithTheScreen() {
+    auto probe = [](const QString& scale) {
+      QProcessEnvironment env;
+      env.insert(QStringLiteral("QT_SCALE_FACTOR"), scale);
+      const QString shot = QDir::current().absoluteFilePath(QStringLiteral("widget_window_scale_%1.png").arg(scale));
+      const auto run = widget_test::RunSelf({QStringLiteral("--probe-scale"), shot}, {}, env);
+      return run.output.trimmed().split(u' ');
+    };
+    // Device pixel ratio; outer frame in design pixels; client width in
+    // design pixels and in the grabbed picture's pixels; the ink of "Maksimum".
+    const QStringList one = probe(QStringLiteral("1"));
+    const QStringList two = probe(QStringLiteral("2"));
+    const QString both = one.join(u' ') + QStringLiteral(" / ") + two.join(u' ');
+    QVERIFY2(one.size() == 6 && two.size() == 6, qPrintable(both));
+    QCOMPARE(one[0], QStringLiteral("1"));
+    QCOMPARE(two[0], QStringLiteral("2"));
+    for (const QStringList& run : {one, two}) {
+      QCOMPARE(run[1], QStringLiteral("400x235"));
+      QCOMPARE(run[3].toInt(), run[0].toInt() * run[2].toInt());
+    }
+    const int inkOne = one[4].toInt(), inkTwo = two[4].toInt();
+    QVERIFY2(inkOne > 30 && qAbs(inkTwo - 2 * inkOne) <= 6, qPrintable(both));
+    // The ink stays left of the edit box beside it, in the picture's pixels.
+    QVERIFY2(one[5].toInt() < 88 && two[5].toInt() < 2 * 88, qPrintable(both));
+  }
+};
+
+namespace {
+
+// The program's own life, as main() runs it, ended by one of its roads.
+int EndByRoad(const QString& road) {
+  vcl::AddExitProc([] {
+    bool windowShown = false;
+    for (QWidget* w : QApplication::topLevelWidgets()) windowShown = windowShown || w->isVisible();
+    std::printf("exit procedure: %s, %s\n", windowShown ? "window still shown" : "no window",
+                QCoreApplication::instance() != nullptr ? "platform up" : "platform gone");
+    std::fflush(stdout);
+  });
+  Application->Initialize();
+  Application->CreateForm(Form1);
+  QTimer::singleShot(0, [road] {
+    std::puts("shown");
+    std::fflush(stdout);
+    if (road == "koniec") {
+      // Anything Koniec's click would still do after the handler.
+      QObject::connect(NativeButton(Button2), &QPushButton::clicked, [] { std::puts("after the click"); });
+      QTest::mouseClick(NativeButton(Button2), Qt::LeftButton);
+    }
+    if (road == "close") NativeWindow()->windowHandle()->close();
+    if (road == "session") {
+      QEvent die(QEvent::Quit);
+      QCoreApplication::sendEvent(qApp, &die);
+    }
+  });
+  Application->Run();
+  std::puts("run returned");
+  std::fflush(stdout);
+  vcl::Halt();
+}
+
+// The window at the screen's scale: prints the device pixel ratio, the outer
+// frame, the client width in design pixels and in the grabbed picture, and
+// the width and the right end of the ink of "Maksimum"; saves the picture.
+int ProbeScale(const QString& shotPath) {
+  Application->Initialize();
+  Application->CreateForm(Form1);
+  Form1->Show();
+  if (!QTest::qWaitForWindowExposed(NativeWindow())) return 1;
+  const QImage image = NativeWindow()->grab().toImage();
+  image.save(shotPath);
+  const qreal ratio = image.devicePixelRatio();
+  const QRect label = Native(Label3)->geometry();
+  const QRect area(QPoint(int(label.left() * ratio), int(label.top() * ratio)),
+                   QSize(int(label.width() * ratio), int(label.height() * ratio)));
+  int left = area.right(), right = area.left();
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) {
+      if (qGray(image.pixel(x, y)) < 128) {
+        left = qMin(left, x);
+        right = qMax(right, x);
+      }
+    }
+  }
+  const QRect frame = NativeWindow()->frameGeometry();
+  std::printf("%g %dx%d %d %d %d %d\n", ratio, frame.width(), frame.height(), NativeWindow()->width(),
+              image.width(), right - left + 1, right);
+  std::fflush(stdout);
+  vcl::Halt();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--end-by") == 0) return EndByRoad(QString::fromLatin1(argv[2]));
+  if (argc == 3 && std::strcmp(argv[1], "--probe-scale") == 0) return ProbeScale(QString::fromLocal8Bit(argv[2]));
+  QApplication app(argc, argv);
+  WindowTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "window_test.moc"
