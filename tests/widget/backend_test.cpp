@@ -491,6 +491,9 @@ class BackendTest : public QObject {
       QCOMPARE(box->text(), QStringLiteral("'<b>' is not a valid integer value."));
       QCOMPARE(box->textFormat(), Qt::PlainText);
       QCOMPARE(box->windowModality(), Qt::ApplicationModal);
+      QVERIFY(box->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+      QVERIFY(!box->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+      QVERIFY(!box->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
       QCOMPARE(box->buttons().size(), 1);
       QCOMPARE(box->buttons().first()->text().remove(u'&'), QStringLiteral("OK"));
       PressKey(Qt::Key_C, Qt::ControlModifier);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QScrollArea>
@@ -42,7 +43,18 @@ void OnNextModal(std::function<void(QWidget* modal)> action) {
       poll->stop();
       poll->deleteLater();
       delete clock;
+      QPointer<QWidget> box = modal;
       action(modal);
+      // A check that failed inside the action returned before closing the
+      // box; close it so the test reports instead of waiting forever.
+      if (box && box->isVisible() && QApplication::activeModalWidget() == box) {
+        modalMissed = true;
+        if (auto* dialog = qobject_cast<QDialog*>(box.data())) {
+          dialog->reject();
+        } else {
+          box->close();
+        }
+      }
       return;
     }
     // Synchronisation only: a box that never comes must not leave the

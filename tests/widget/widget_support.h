@@ -18,10 +18,12 @@ void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 void TypeText(const QString& text);
 
 // Runs `action` with the next modal dialog or box as soon as it is shown and
-// active; the box is expected to be closed by the action. Returns at once:
-// the action runs from the event loop of the box.
+// active; the action is expected to close it (one it leaves open is closed
+// and counts as missed). Returns at once: the action runs from the event
+// loop of the box.
 void OnNextModal(std::function<void(QWidget* modal)> action);
-// Whether a modal box that some OnNextModal waited for never showed up.
+// Whether a modal box that some OnNextModal waited for never showed up, or
+// was left open by its action; cleared by asking.
 bool ModalMissed();
 
 // Runs `action` and tells whether it opened any modal box (which is then

@@ -20,6 +20,9 @@ class ErrorBox final : public QMessageBox {
       : QMessageBox(QMessageBox::Critical, caption, text, QMessageBox::Ok, parent) {
     // The message is the program's text, never markup.
     setTextFormat(Qt::PlainText);
+    // Like the system's message box: a title bar with the close box only.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
     setWindowModality(Qt::ApplicationModal);
     setDefaultButton(QMessageBox::Ok);
     setEscapeButton(QMessageBox::Ok);
