@@ -680,8 +680,16 @@ class BackendTest : public QObject {
 
   void quitFromInsideAModalDialogEndsBothLoops() {
     std::optional<std::optional<std::string>> dialogResult;
+    // Nobody closes the dialog: the end of the loop alone must end it.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      if (QApplication::activeModalWidget() != nullptr) {
+        poll.stop();
+        platform_->QuitLoop();
+      }
+    });
     QTimer::singleShot(0, [&] {
-      OnNextModal([&](QWidget*) { platform_->QuitLoop(); });
+      poll.start(5);
       dialogResult = platform_->InputQuery("c", "p", "x", 255);
     });
     bool stuck = false;
