@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -61,7 +62,11 @@ struct RecordingWindow : WindowEvents {
 
 struct RecordingControl : ControlEvents {
   int clicks = 0, focusIns = 0;
-  void NativeClick() noexcept override { ++clicks; }
+  std::function<void()> onClick;
+  void NativeClick() noexcept override {
+    ++clicks;
+    if (onClick) onClick();
+  }
   void NativeFocusIn() noexcept override { ++focusIns; }
 };
 
@@ -449,6 +454,34 @@ class BackendTest : public QObject {
     SmallForm form(*platform_);
     form.edit1->SetAccessibleName("Minimum");
     QCOMPARE(WidgetOf(form.edit1)->accessibleName(), QStringLiteral("Minimum"));
+  }
+
+  void windowGoesBeforeItsControls() {
+    SmallForm form(*platform_);
+    QVERIFY(form.ShowAndActivate());
+    QPointer<QWidget> edit = WidgetOf(form.edit1);
+    form.window.reset();
+    QVERIFY(edit.isNull());
+    // What is left of the controls does nothing, and goes quietly.
+    form.edit1->SetText("x");
+    QCOMPARE(form.edit1->Text(), std::string());
+    QVERIFY(!form.edit1->Focused());
+    form.button1->Click();
+    QCOMPARE(form.button1Events.clicks, 0);
+  }
+
+  void aClickMayTakeTheWholeWindowDown() {
+    // As the quit button does: the window and its controls go from inside
+    // the button's own click, while Qt is still inside that click.
+    auto form = std::make_unique<SmallForm>(*platform_);
+    QVERIFY(form->ShowAndActivate());
+    QPointer<QWidget> window = form->native;
+    QPointer<QWidget> button = WidgetOf(form->button1);
+    form->button1Events.onClick = [&] { form.reset(); };
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(!form);
+    QTRY_VERIFY(window.isNull());
+    QVERIFY(button.isNull());
   }
 
   void closeBoxAsksTheCoreFirst() {

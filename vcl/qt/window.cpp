@@ -49,6 +49,13 @@ class NativeWindow final : public QWidget {
     installEventFilter(this);
   }
 
+  // Takes the controls down while this object is still whole: they tell it
+  // when they go.
+  ~NativeWindow() override {
+    closing_ = true;
+    delete scroll_;
+  }
+
   void Detach() { events_ = nullptr; }
   QWidget* Content() const { return content_; }
 
@@ -57,7 +64,7 @@ class NativeWindow final : public QWidget {
     control->installEventFilter(this);
     QObject::connect(control, &QObject::destroyed, this, [this, control] {
       controls_.remove(control);
-      UpdateExtent();
+      if (!closing_) UpdateExtent();
     });
     UpdateExtent();
   }
@@ -149,7 +156,7 @@ class NativeWindow final : public QWidget {
         break;
       case QEvent::Move:
       case QEvent::Resize:
-        if (watched != this) UpdateExtent();
+        if (watched != this && !closing_) UpdateExtent();
         break;
       default: break;
     }
@@ -230,6 +237,7 @@ class NativeWindow final : public QWidget {
   QMargins frame_ = LastKnownFrame();
   bool shownOnce_ = false;
   bool fitting_ = false;
+  bool closing_ = false;
 };
 
 class WindowPeer final : public driver::WindowPeer {
