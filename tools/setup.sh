@@ -6,10 +6,10 @@ repo_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir=${MIN_MAX_BUILD_DIR:-$repo_root/build}
 
 # What the program needs to build and run.
-run_packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev fonts-liberation)
+run_packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libxcb1-dev fonts-liberation)
 # What the test suites and benchmarks need on top.
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
-  xvfb xauth openbox xdotool xclip x11-utils imagemagick libxcb1-dev dpkg-dev file)
+  xvfb xauth openbox xdotool xclip x11-utils imagemagick dpkg-dev file)
 
 missing_packages() {
   local pkg
