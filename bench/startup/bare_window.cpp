@@ -1,8 +1,12 @@
 // The yardstick for min_max's start-up: the same window with the same ten
 // controls, written directly against Qt Widgets with nothing in between (no
-// platform layer, no stored layout, no number list).
+// platform layer, no stored layout, no number list). Everything the person
+// sees is the same: title, geometry, texts, fonts by the same family names
+// (left to fontconfig's own substitutions), and the program's icon, loaded
+// the ordinary Qt way from the same PNG built in as a resource.
 #include <QApplication>
 #include <QFont>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,6 +34,7 @@ int main(int argc, char** argv) {
 
   QWidget window;
   window.setWindowTitle(QStringLiteral("Form1"));
+  window.setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
   window.setFont(PixelFont("MS Sans Serif", 11));
 
   const QFont heading = PixelFont("Times New Roman", 19);
