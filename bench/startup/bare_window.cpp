@@ -3,7 +3,8 @@
 // platform layer, no stored layout, no number list). Everything the person
 // sees is the same: title, geometry, texts, fonts by the same family names
 // (left to fontconfig's own substitutions), and the program's icon, loaded
-// the ordinary Qt way from the same PNG built in as a resource.
+// the ordinary Qt way from the same PNG built in as a resource under its own
+// file name (whose suffix spares Qt a MIME lookup).
 #include <QApplication>
 #include <QFont>
 #include <QIcon>
@@ -34,7 +35,7 @@ int main(int argc, char** argv) {
 
   QWidget window;
   window.setWindowTitle(QStringLiteral("Form1"));
-  window.setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
+  window.setWindowIcon(QIcon(QStringLiteral(":/min_max.png")));
   window.setFont(PixelFont("MS Sans Serif", 11));
 
   const QFont heading = PixelFont("Times New Roman", 19);
