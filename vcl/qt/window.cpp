@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QPixmap>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -13,6 +14,7 @@
 #include <QWindow>
 #include <optional>
 
+#include "vcl/qt/built_in_images.h"
 #include "vcl/qt/colors.h"
 #include "vcl/qt/controls.h"
 #include "vcl/qt/fonts.h"
@@ -267,8 +269,15 @@ class WindowPeer final : public driver::WindowPeer {
   }
   void SetFont(const TFont& font) override { window_->setFont(ToQFont(font)); }
   void SetIcon(const std::string& resource) override {
-    // A program without the resource simply has no icon of its own.
-    const QString path = QStringLiteral(":/") + ToQt(resource);
+    const QString name = ToQt(resource);
+    // Pixels built into the program are shown as they are; a Qt resource
+    // of that name (an image file) is decoded. A program with neither
+    // simply has no icon of its own.
+    if (const QImage pixels = BuiltInImage(name); !pixels.isNull()) {
+      window_->setWindowIcon(QIcon(QPixmap::fromImage(pixels)));
+      return;
+    }
+    const QString path = QStringLiteral(":/") + name;
     if (QFile::exists(path)) window_->setWindowIcon(QIcon(path));
   }
   void Show(driver::ShowState state) override { window_->ShowAs(state); }
