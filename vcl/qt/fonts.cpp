@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 #include <array>
 
@@ -37,12 +38,30 @@ const StandIn* FindStandIn(const QString& face) {
   return nullptr;
 }
 
+// Whether a face of that family name is installed. QFontDatabase::hasFamily
+// would run each name through fontconfig's substitution rules first, a
+// pass over its whole configuration per question; the installed names are
+// all we ask about, and Qt reads their list for the first text anyway.
+bool Installed(const QString& family) {
+  static const QSet<QString> installed = [] {
+    QSet<QString> names;
+    for (const QString& entry : QFontDatabase::families()) {
+      // A family that more than one foundry supplies is listed once per
+      // foundry, as "Family [Foundry]".
+      const qsizetype bracket = entry.indexOf(QLatin1String(" ["));
+      names.insert((bracket < 0 ? entry : entry.left(bracket)).toCaseFolded());
+    }
+    return names;
+  }();
+  return installed.contains(family.toCaseFolded());
+}
+
 QString Resolve(const QString& face) {
-  if (QFontDatabase::hasFamily(face)) return face;
+  if (Installed(face)) return face;
   const StandIn* standIn = FindStandIn(face);
   if (standIn != nullptr) {
     for (const char* candidate : standIn->candidates) {
-      if (candidate != nullptr && QFontDatabase::hasFamily(QLatin1String(candidate))) {
+      if (candidate != nullptr && Installed(QLatin1String(candidate))) {
         return QLatin1String(candidate);
       }
     }
