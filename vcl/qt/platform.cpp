@@ -1,12 +1,12 @@
 // The Linux platform: one QApplication, its event loop, and the modal boxes.
 #include <QApplication>
 #include <QFileInfo>
+#include <unistd.h>
+
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <iostream>
 #include <memory>
-#include <system_error>
 
 #include "vcl/driver/platform.h"
 #include "vcl/qt/error_box.h"
@@ -25,9 +25,9 @@ class QtPlatform final : public driver::Platform {
 
   // Asked before the application exists, so it cannot come from Qt.
   std::string ProgramFileName() override {
-    std::error_code error;
-    const std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) return path.string();
+    char path[PATH_MAX];
+    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path);
+    if (length > 0 && static_cast<size_t>(length) < sizeof path) return std::string(path, static_cast<size_t>(length));
     if (QCoreApplication::instance() != nullptr) return FromQt(QCoreApplication::applicationFilePath());
     return {};
   }
@@ -100,9 +100,11 @@ class QtPlatform final : public driver::Platform {
     }
   }
 
+  // The program keeps no stream of its own: std::cout and std::cerr write
+  // through to C's stdio as long as they stay synchronized with it (the
+  // default), so flushing stdio flushes them too, and the start never has to
+  // set up the iostreams and their locale for this.
   [[noreturn]] void ExitProcess(int code) override {
-    std::cout.flush();
-    std::cerr.flush();
     std::fflush(nullptr);
     std::exit(code);
   }
