@@ -3,15 +3,40 @@
 // window, learnt before the window is mapped, so that the window can appear
 // with its outer frame at the size it was designed with.
 #include <QMargins>
+#include <QPointer>
 #include <QWidget>
+#include <cstdint>
 #include <optional>
 
 namespace vcl::qt {
 
-// Asks the window manager (EWMH _NET_REQUEST_FRAME_EXTENTS) for the frame of
-// `window`, which must not be mapped yet. In device-independent pixels.
-// Nothing when there is no X11 window manager that answers, in which case
-// the frame is learnt from Qt once the window is mapped.
+// A question to the window manager (EWMH _NET_REQUEST_FRAME_EXTENTS) about
+// the frame of a window that is not mapped yet. Sent as early as the window
+// exists, it is answered while the program builds the rest of the window,
+// so that the start hardly waits for the answer.
+class FrameExtentsRequest {
+ public:
+  FrameExtentsRequest() = default;
+
+  // Asks about `window`, creating its native window if need be. Asks
+  // nothing when there is no X11 window manager that says it answers; the
+  // frame is then learnt from Qt once the window is mapped.
+  static FrameExtentsRequest Send(QWidget& window);
+
+  bool Sent() const { return extentsAtom_ != 0; }
+
+  // The frame in device-independent pixels, waiting for the answer if it
+  // has not come yet, but never long: a manager that stays silent costs a
+  // quarter of a second at most. Nothing when nothing was asked or no
+  // answer came.
+  std::optional<QMargins> Answer();
+
+ private:
+  QPointer<QWidget> window_;
+  std::uint32_t extentsAtom_ = 0;  // _NET_FRAME_EXTENTS, once asked
+};
+
+// Send and Answer at once.
 std::optional<QMargins> RequestFrameExtents(QWidget& window);
 
 // The frame that a window of this program was last seen with; the best guess

@@ -49,6 +49,9 @@ class NativeWindow final : public QWidget {
     content_->resize(0, 0);
     scroll_->setWidget(content_);
     installEventFilter(this);
+    // A window manager that answers tells us its frame before anyone sees
+    // the window; asked now, it answers while the controls are being made.
+    frameRequest_ = FrameExtentsRequest::Send(*this);
   }
 
   // Takes the controls down while this object is still whole: they tell it
@@ -87,11 +90,10 @@ class NativeWindow final : public QWidget {
   void ShowAs(driver::ShowState state) {
     if (!shownOnce_) {
       shownOnce_ = true;
-      // The native window exists from here on but is not mapped yet; a
-      // window manager that answers tells us its frame before anyone sees
-      // the window, and the window appears at its final size.
+      // The native window exists from here on but is not mapped yet; with
+      // the frame known, the window appears at its final size.
       winId();
-      if (std::optional<QMargins> frame = RequestFrameExtents(*this)) {
+      if (std::optional<QMargins> frame = frameRequest_.Answer()) {
         frame_ = *frame;
         RememberFrame(*frame);
         ApplyOuter();
@@ -237,6 +239,7 @@ class NativeWindow final : public QWidget {
   // The frame the window manager draws, once it has said so (or the last
   // window's until then).
   QMargins frame_ = LastKnownFrame();
+  FrameExtentsRequest frameRequest_;
   bool shownOnce_ = false;
   bool fitting_ = false;
   bool closing_ = false;
