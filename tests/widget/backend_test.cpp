@@ -21,6 +21,7 @@
 #include <optional>
 
 #include "vcl/driver/platform.h"
+#include "vcl/qt/built_in_images.h"
 #include "vcl/qt/colors.h"
 #include "vcl/qt/controls.h"
 #include "vcl/qt/error_box.h"
@@ -507,6 +508,23 @@ class BackendTest : public QObject {
     SmallForm without(*platform_);
     without.window->SetIcon("NO_SUCH_ICON");
     QVERIFY(without.native->windowIcon().isNull());
+  }
+
+  void iconFromBuiltInPixels() {
+    // The program carries its icon as ready pixels; they must reach the
+    // window as they are, and win over a resource file of the same name.
+    static const quint32 pixels[4] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu};
+    vcl::qt::AddBuiltInImage("BUILTIN_TEST_ICON", 2, 2, pixels);
+    SmallForm form(*platform_);
+    form.window->SetIcon("BUILTIN_TEST_ICON");
+    const QIcon icon = form.native->windowIcon();
+    QVERIFY(!icon.isNull());
+    const QImage shown = icon.pixmap(QSize(2, 2)).toImage().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(shown.size(), QSize(2, 2));
+    QCOMPARE(shown.pixel(0, 0), 0xFFFF0000u);
+    QCOMPARE(shown.pixel(1, 0), 0xFF00FF00u);
+    QCOMPARE(shown.pixel(0, 1), 0xFF0000FFu);
+    QCOMPARE(shown.pixel(1, 1), 0xFFFFFFFFu);
   }
 
   void errorBox() {
