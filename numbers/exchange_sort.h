@@ -14,6 +14,9 @@ namespace exchange_sort {
 // One pass at a time, the larger value of each pair carried in a register.
 void ScalarPasses(int32_t* a, std::size_t n, std::size_t passes);
 
+#if defined(__x86_64__) || defined(__i386__)
+#define EXCHANGE_SORT_X86 1
+
 // Up to 24 passes in flight in SSE2 registers (every x86-64 processor).
 void Sse2Passes(int32_t* a, std::size_t n, std::size_t passes);
 
@@ -21,5 +24,6 @@ void Sse2Passes(int32_t* a, std::size_t n, std::size_t passes);
 void Avx2Passes(int32_t* a, std::size_t n, std::size_t passes);
 
 bool CpuHasAvx2();
+#endif
 
 }  // namespace exchange_sort

@@ -20,19 +20,26 @@ void ScalarPasses(int32_t* a, std::size_t n, std::size_t passes) {
   }
 }
 
+#ifdef EXCHANGE_SORT_X86
 bool CpuHasAvx2() {
   static const bool has_avx2 = __builtin_cpu_supports("avx2");
   return has_avx2;
 }
+#endif
 
 }  // namespace exchange_sort
 
 void SortNumbers() {
   // One pass per element; the passes never stop early.
   const std::size_t n = Numbers.size();
+#ifdef EXCHANGE_SORT_X86
   if (exchange_sort::CpuHasAvx2()) {
     exchange_sort::Avx2Passes(Numbers.data(), n, n);
   } else {
     exchange_sort::Sse2Passes(Numbers.data(), n, n);
   }
+#else
+  // Processors without our vector variants take one branchless pass at a time.
+  exchange_sort::ScalarPasses(Numbers.data(), n, n);
+#endif
 }

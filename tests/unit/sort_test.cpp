@@ -66,8 +66,10 @@ struct Variant {
 std::vector<Variant> Variants() {
   return {
       {"scalar", exchange_sort::ScalarPasses, true},
+#ifdef EXCHANGE_SORT_X86
       {"sse2", exchange_sort::Sse2Passes, true},
       {"avx2", exchange_sort::Avx2Passes, exchange_sort::CpuHasAvx2()},
+#endif
   };
 }
 
