@@ -4,8 +4,21 @@
 #include "vcl/forms.h"
 #include "vcl/guarded.h"
 #include "vcl/platform_access.h"
+#include "vcl/system.h"
 
 namespace vcl {
+
+namespace {
+bool IsAbort(std::exception_ptr error) {
+  try {
+    if (error) std::rethrow_exception(error);
+  } catch (const EAbort&) {
+    return true;
+  } catch (...) {
+  }
+  return false;
+}
+}  // namespace
 
 // Never destroyed: Halt takes the windows down, and the process ends
 // without the object's own destructor running after the platform is gone.
@@ -17,7 +30,9 @@ TApplication::~TApplication() { DestroyComponents(); }
 
 void TApplication::Initialize() {
   if (initialized_) return;
-  ThePlatform().Start(*this);
+  // The title is fixed now: what happens to the program file later (a
+  // rename, a delete) changes no caption.
+  ThePlatform().Start(*this, driver::ApplicationIdentity{Title(), icon_});
   initialized_ = true;
 }
 
@@ -27,9 +42,7 @@ void TApplication::Run() {
   mainForm_->ShowWithState(ThePlatform().StartupShowState());
   // Closing the window while it was being shown ends the run at once.
   if (terminated_) return;
-  running_ = true;
   ThePlatform().RunLoop();
-  running_ = false;
 }
 
 void TApplication::Terminate() {
@@ -50,10 +63,12 @@ void TApplication::HandleException(TObject* /*Sender*/) noexcept {
 }
 
 void TApplication::ShowException(std::exception_ptr error) noexcept {
+  // On the way out nothing is shown: the user asked to end, not to read.
+  if (terminated_ || IsAbort(error)) return;
   try {
     const std::string text = WithFullStop(ExceptionMessage(error));
     try {
-      ThePlatform().ShowErrorBox(Title(), text);
+      if (ThePlatform().ShowErrorBox(Title(), text) == driver::ModalEnd::ApplicationEnding) terminated_ = true;
     } catch (...) {
       // No box could be shown; the text must not be lost altogether.
       std::fprintf(stderr, "%s\n", text.c_str());
@@ -62,14 +77,16 @@ void TApplication::ShowException(std::exception_ptr error) noexcept {
   }
 }
 
-bool TApplication::NativeEndSession() noexcept {
+bool TApplication::NativeQueryEndSession() noexcept {
   bool mayEnd = false;
-  Guarded(this, [&] {
-    if (mainForm_ != nullptr && !mainForm_->CloseQuery()) return;
-    mayEnd = true;
-    Terminate();
-  });
+  Guarded(this, [&] { mayEnd = mainForm_ == nullptr || mainForm_->CloseQuery(); });
   return mayEnd;
+}
+
+void TApplication::NativeEndSession() noexcept {
+  // Whatever runs below this call (an open dialog, a handler) never resumes.
+  terminated_ = true;
+  Halt(0);
 }
 
 void TApplication::Notification(TComponent* component, TOperation operation) {

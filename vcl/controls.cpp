@@ -157,9 +157,9 @@ void TWinControl::SetTabStop(bool value) { tabStop_ = value; }
 
 bool TWinControl::CanFocus() const { return ParentForm() != nullptr; }
 
-void TWinControl::SetFocus() {
+void TWinControl::FocusFor(driver::FocusReason reason) {
   if (TForm* form = ParentForm(); form != nullptr) form->FocusChangedTo(this);
-  if (Peer() != nullptr) Peer()->SetFocus();
+  if (Peer() != nullptr) Peer()->GiveFocus(reason);
 }
 
 bool TWinControl::Focused() const { return Peer() != nullptr && Peer()->Focused(); }
@@ -169,9 +169,19 @@ void TWinControl::SetAccessibleName(const std::string& name) {
   if (Peer() != nullptr) Peer()->SetAccessibleName(name);
 }
 
+void TWinControl::SetLabelledBy(TControl* label) {
+  labelledBy_ = label;
+  if (Peer() != nullptr) Peer()->SetLabelledBy(label != nullptr ? label->Peer() : nullptr);
+}
+
+void TWinControl::UnlinkLabelPeer() {
+  if (Peer() != nullptr) Peer()->SetLabelledBy(nullptr);
+}
+
 void TWinControl::InitializePeer(driver::ControlPeer& peer) {
   TControl::InitializePeer(peer);
   if (!accessibleName_.empty()) peer.SetAccessibleName(accessibleName_);
+  if (labelledBy_ != nullptr && labelledBy_->Peer() != nullptr) peer.SetLabelledBy(labelledBy_->Peer());
 }
 
 void TWinControl::FontChanged() {

@@ -128,7 +128,7 @@ class TWinControl : public TControl {
   virtual bool CanFocus() const;
   // Gives the control the focus (or, before its window is shown, makes it
   // the control that will get the focus).
-  virtual void SetFocus();
+  void SetFocus() { FocusFor(driver::FocusReason::Other); }
   // Whether the control has the native focus now.
   virtual bool Focused() const;
 
@@ -136,6 +136,11 @@ class TWinControl : public TControl {
   // when the label is its FocusControl).
   const std::string& AccessibleName() const { return accessibleName_; }
   void SetAccessibleName(const std::string& name);
+  // The label that names the control (labelled-by for a screen reader).
+  TControl* LabelledBy() const { return labelledBy_; }
+  void SetLabelledBy(TControl* label);
+  // The label's native peer is going; the control's keeps no link to it.
+  void UnlinkLabelPeer();
 
   // The controls standing on this one, in the order they were put there.
   int ControlCount() const { return static_cast<int>(controls_.size()); }
@@ -144,6 +149,9 @@ class TWinControl : public TControl {
  protected:
   // The focus came by Tab, an arrow key or the window's first activation.
   virtual void FocusedByKeyboard() {}
+  // SetFocus, saying why the focus moves: the platform shows its focus cues
+  // only for the keyboard.
+  virtual void FocusFor(driver::FocusReason reason);
   void InitializePeer(driver::ControlPeer& peer) override;
   void FontChanged() override;
   void ColorChanged() override;
@@ -158,6 +166,7 @@ class TWinControl : public TControl {
   int tabOrder_ = -1;  // -1: not yet placed; the parent gives the next free place
   bool tabStop_ = true;
   std::string accessibleName_;
+  TControl* labelledBy_ = nullptr;
 };
 
 }  // namespace vcl

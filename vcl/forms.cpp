@@ -60,7 +60,7 @@ void TForm::SelectNext(bool forward) {
 }
 
 void TForm::FocusByKeyboard(TWinControl* control) {
-  control->SetFocus();
+  control->FocusFor(driver::FocusReason::Keyboard);
   control->FocusedByKeyboard();
 }
 
@@ -89,12 +89,11 @@ void TForm::DoClose() {
 
 void TForm::HandleNeeded() {
   if (window_ != nullptr) return;
-  window_ = ThePlatform().CreateWindow(*this);
+  window_ = ThePlatform().MakeWindow(*this);
   window_->SetBounds(bounds_);
   window_->SetCaption(Caption());
   window_->SetColor(Color());
   window_->SetFont(Font());
-  window_->SetIcon(Application != nullptr ? Application->Icon() : std::string("MAINICON"));
   for (int i = 0; i < ControlCount(); ++i) Controls(i)->CreatePeer(*window_);
 }
 
@@ -142,10 +141,7 @@ bool TForm::NativeKeyDown(const driver::KeyPress& key) noexcept {
       SelectNext(MovesForward(key.key));
     } else if (button != nullptr && (key.key == driver::Key::Return || key.key == driver::Key::Enter)) {
       consumed = true;
-      if (driver::ControlPeer* peer = button->Peer(); peer != nullptr)
-        peer->Click();  // as the user would: the native side reports it back as a click
-      else
-        button->Click();
+      button->Click();
     }
     // Everything else, Escape and Enter in an edit box included, is the
     // native side's: no button here is the default or the cancel button.

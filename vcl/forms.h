@@ -119,7 +119,8 @@ class TApplication : public TComponent, protected driver::PlatformEvents {
     title_ = title;
     titleKnown_ = true;
   }
-  // The resource that every window shows as its icon.
+  // The resource that every window shows as its icon; the platform is told
+  // at the start.
   const std::string& Icon() const { return icon_; }
 
   TForm* MainForm() const { return mainForm_; }
@@ -128,11 +129,13 @@ class TApplication : public TComponent, protected driver::PlatformEvents {
   // inside a catch block. Never throws.
   void HandleException(TObject* Sender) noexcept;
   // Shows an error in the platform's error box: its message by the
-  // full-stop rule, captioned with the title.
+  // full-stop rule, captioned with the title. Shows nothing for EAbort, nor
+  // once the application is ending.
   void ShowException(std::exception_ptr error) noexcept;
 
  protected:
-  bool NativeEndSession() noexcept override;
+  bool NativeQueryEndSession() noexcept override;
+  [[noreturn]] void NativeEndSession() noexcept override;
   void Notification(TComponent* component, TOperation operation) override;
 
  private:
@@ -140,7 +143,6 @@ class TApplication : public TComponent, protected driver::PlatformEvents {
 
   bool initialized_ = false;
   bool terminated_ = false;
-  bool running_ = false;
   mutable std::string title_;
   mutable bool titleKnown_ = false;
   std::string icon_ = "MAINICON";

@@ -25,8 +25,13 @@ struct TFontStyles {
   bool operator==(const TFontStyles&) const = default;
 };
 
+// The kind of face a font asks for, so that where its face is missing the
+// platform takes one of the same kind (a serif for "Times New Roman").
+enum class TFontFamily : std::uint8_t { SansSerif, Serif, Fixed };
+
 struct TFont {
   std::string Name = "MS Sans Serif";
+  TFontFamily Family = TFontFamily::SansSerif;
   int Height = 11;  // character height in pixels at 96 dpi, internal leading excluded
   TColor Color = clWindowText;
   TFontCharset Charset = TFontCharset::Default;

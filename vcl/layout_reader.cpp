@@ -108,6 +108,16 @@ TFont FontValue(const Context& ctx, const Value& v, const Where& where, TFont fo
       font.Height = IntegerValue(ctx, p.value, sub, 1, 1000);
     } else if (p.name == "Color") {
       font.Color = ColorValue(ctx, p.value, sub);
+    } else if (p.name == "Family") {
+      ExpectKind(ctx, p.value, Value::Kind::Identifier, sub, "a font family");
+      if (p.value.text == "ffSansSerif")
+        font.Family = TFontFamily::SansSerif;
+      else if (p.value.text == "ffSerif")
+        font.Family = TFontFamily::Serif;
+      else if (p.value.text == "ffFixed")
+        font.Family = TFontFamily::Fixed;
+      else
+        ctx.Fail(p.value.line, "unknown font family " + Quote(p.value.text) + " for 'Family' of TFont");
     } else if (p.name == "Charset") {
       ExpectKind(ctx, p.value, Value::Kind::Identifier, sub, "a character set");
       if (p.value.text != "DEFAULT_CHARSET")

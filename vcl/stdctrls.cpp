@@ -1,6 +1,7 @@
 #include "vcl/stdctrls.h"
 
 #include "vcl/guarded.h"
+#include "vcl/platform_access.h"
 
 namespace vcl {
 
@@ -15,14 +16,52 @@ void TLabel::SetCaption(const std::string& caption) { SetTextValue(caption); }
 
 void TLabel::SetFocusControl(TWinControl* control) {
   if (control == focusControl_) return;
-  if (focusControl_ != nullptr && focusControl_->AccessibleName() == Caption()) focusControl_->SetAccessibleName("");
+  if (focusControl_ != nullptr) {
+    if (focusControl_->AccessibleName() == Caption()) focusControl_->SetAccessibleName("");
+    focusControl_->SetLabelledBy(nullptr);
+  }
   focusControl_ = control;
-  if (focusControl_ != nullptr) focusControl_->SetAccessibleName(Caption());
+  if (focusControl_ != nullptr) {
+    focusControl_->SetAccessibleName(Caption());
+    focusControl_->SetLabelledBy(this);
+  }
+}
+
+TLabel::~TLabel() {
+  if (focusControl_ != nullptr) focusControl_->SetLabelledBy(nullptr);
+}
+
+void TLabel::SetAutoSize(bool value) {
+  autoSize_ = value;
+  AdjustSize();
+}
+
+void TLabel::AdjustSize() {
+  if (!autoSize_ || Peer() == nullptr) return;
+  const driver::Size extent = ThePlatform().MeasureText(Font(), Caption());
+  if (extent.Width != Width() || extent.Height != Height()) SetBounds(Left(), Top(), extent.Width, extent.Height);
+}
+
+void TLabel::InitializePeer(driver::ControlPeer& peer) {
+  TControl::InitializePeer(peer);
+  AdjustSize();
+  // The control may have its native peer first: link it to this one now.
+  if (focusControl_ != nullptr) focusControl_->SetLabelledBy(this);
+}
+
+void TLabel::BeforePeerDestroyed() {
+  if (focusControl_ != nullptr) focusControl_->UnlinkLabelPeer();
 }
 
 void TLabel::TextChanged() {
   TControl::TextChanged();
+  AdjustSize();
   if (focusControl_ != nullptr) focusControl_->SetAccessibleName(Caption());
+}
+
+void TLabel::FontChanged() {
+  TControl::FontChanged();
+  AdjustSize();
 }
 
 void TLabel::Notification(TComponent* component, TOperation operation) {

@@ -11,6 +11,7 @@ class TLabel : public TControl {
  public:
   static constexpr std::string_view kClassName = "TLabel";
   explicit TLabel(TComponent* Owner);
+  ~TLabel() override;
   std::string_view ClassName() const override { return kClassName; }
 
   const std::string& Caption() const { return TextValue(); }
@@ -21,13 +22,24 @@ class TLabel : public TControl {
   TWinControl* FocusControl() const { return focusControl_; }
   void SetFocusControl(TWinControl* control);
 
+  // True: the label is as large as its text in its font, measured by the
+  // platform once the label is on the screen, and again on every change.
+  bool AutoSize() const { return autoSize_; }
+  void SetAutoSize(bool value);
+
  protected:
   std::optional<driver::ControlKind> PeerKind() const override { return driver::ControlKind::Label; }
+  void InitializePeer(driver::ControlPeer& peer) override;
+  void BeforePeerDestroyed() override;
   void TextChanged() override;
+  void FontChanged() override;
   void Notification(TComponent* component, TOperation operation) override;
 
  private:
+  void AdjustSize();
+
   TWinControl* focusControl_ = nullptr;
+  bool autoSize_ = true;
 };
 
 // A one-line edit box.

@@ -37,7 +37,7 @@ void Halt(int exitCode) {
     }
     if (Application != nullptr && Application->Initialized()) ThePlatform().Shutdown();
   }
-  ThePlatform().ExitProcess(exitCode);
+  ThePlatform().EndProcess(exitCode);
   std::abort();  // a backend whose exit came back
 }
 

@@ -33,6 +33,14 @@ class EOutOfMemory : public Exception {
   using Exception::Exception;
 };
 
+// The silent error: it ends an action without a word. The application's
+// error display shows no box for it (an input dialog taken down because the
+// application is ending raises it, so that nothing converts the empty text).
+class EAbort : public Exception {
+ public:
+  EAbort() : Exception("Operation aborted") {}
+};
+
 // Converts a whole decimal or hexadecimal text (leading spaces, one optional
 // sign, the prefixes "$", "x", "X", "0x", "0X") to a 32-bit signed integer.
 // Raises EConvertError for every other text.
@@ -49,6 +57,7 @@ std::string InvalidIntegerMessage(std::string_view text);
 
 // The program's code names these without qualification, as its class library
 // would let it.
+using vcl::EAbort;
 using vcl::EConvertError;
 using vcl::EOutOfMemory;
 using vcl::Exception;

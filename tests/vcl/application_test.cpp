@@ -1,5 +1,6 @@
 // The application object: start, windows from their layouts, the loop and
 // its ends, and the error display.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -120,7 +121,8 @@ TEST_F(ApplicationTest, RunShowsTheMainWindowAsAskedWithItsIconAndRunsTheLoopUnt
     auto& w = Window();
     EXPECT_TRUE(w.shown);
     EXPECT_EQ(w.showState, ShowState::Maximized);
-    EXPECT_EQ(w.icon, "MAINICON");
+    EXPECT_EQ(fake->identity.icon, "MAINICON");
+    EXPECT_EQ(fake->identity.title, "min_max");
     EXPECT_EQ(w.caption, "Test");
     EXPECT_TRUE(w.UserClose());
   };
@@ -160,23 +162,98 @@ TEST_F(ApplicationTest, CloseQueryCanKeepTheWindowOpen) {
   form->OnCloseQuery = [&](TObject*, bool& canClose) { canClose = allow; };
   EXPECT_FALSE(Window().UserClose());
   EXPECT_FALSE(app->Terminated());
-  EXPECT_FALSE(fake->events->NativeEndSession());
+  EXPECT_FALSE(fake->events->NativeQueryEndSession());
   EXPECT_FALSE(app->Terminated());
   allow = true;
   EXPECT_TRUE(Window().UserClose());
   EXPECT_TRUE(app->Terminated());
 }
 
-TEST_F(ApplicationTest, TheSessionsEndEndsTheLoop) {
+TEST_F(ApplicationTest, TheSessionEndsQuestionChangesNothing) {
   TTestForm* form = nullptr;
   app->Initialize();
   app->CreateForm(form);
-  bool agreed = false;
-  fake->whileRunning = [&] { agreed = fake->events->NativeEndSession(); };
+  form->Show();
+  EXPECT_TRUE(fake->events->NativeQueryEndSession());
+  // The session may still go on: the program runs as before.
+  EXPECT_FALSE(app->Terminated());
+  EXPECT_EQ(fake->windows.size(), 1u);
+  EXPECT_FALSE(Logged("QuitLoop"));
+}
+
+// The end itself tears everything down inside the announcement, from
+// wherever the program is: here from inside an open input dialog, whose
+// caller never resumes.
+TEST_F(ApplicationTest, TheSessionsEndTearsDownInsideTheCallAndExitsWithZero) {
+  EXPECT_EXIT(
+      {
+        TTestForm* form = nullptr;
+        app->Initialize();
+        app->CreateForm(form);
+        TTestForm::action = [&] {
+          fake->whileModal = [&] { fake->events->NativeEndSession(); };
+          vcl::InputBox("Wprowadz liczbe", "Podaj liczbe n", "");
+          fake->Log("the dialog's caller went on");
+        };
+        fake->whileRunning = [&] { ClickButton(); };
+        app->Run();
+        fake->Log("Run returned");
+      },
+      ::testing::ExitedWithCode(0),
+      ::testing::AllOf(::testing::HasSubstr("DestroyWindow Test\nShutdown\nEndProcess 0"),
+                       ::testing::Not(::testing::HasSubstr("went on")),
+                       ::testing::Not(::testing::HasSubstr("Run returned")),
+                       ::testing::Not(::testing::HasSubstr("ShowErrorBox"))));
+}
+
+// A quit that reaches the loop while the input dialog is open ends the
+// dialog as the application's end: the entry converts nothing, and no
+// error box appears on the way out.
+TEST_F(ApplicationTest, ADialogEndedByTheApplicationsEndShowsNoError) {
+  TTestForm* form = nullptr;
+  app->Initialize();
+  app->CreateForm(form);
+  bool converted = false;
+  TTestForm::action = [&] {
+    fake->whileModal = [&] { app->Terminate(); };
+    const std::string text = vcl::InputBox("Wprowadz liczbe", "Podaj liczbe n", "");
+    converted = true;
+    vcl::StrToInt(text);
+  };
+  fake->whileRunning = [&] { ClickButton(); };
   app->Run();
-  EXPECT_TRUE(agreed);
-  EXPECT_TRUE(app->Terminated());
+  EXPECT_FALSE(converted);
+  EXPECT_TRUE(fake->errorBoxes.empty());
   EXPECT_TRUE(Logged("RunLoop ends"));
+}
+
+TEST_F(ApplicationTest, NoErrorBoxOnceTheApplicationIsEnding) {
+  TTestForm* form = nullptr;
+  app->Initialize();
+  app->CreateForm(form);
+  form->Show();
+  // An error box whose loop is ended by the application's end is the last one.
+  TTestForm::action = [&] {
+    fake->whileModal = [&] { app->Terminate(); };
+    throw vcl::Exception("first");
+  };
+  ClickButton();
+  ASSERT_EQ(fake->errorBoxes.size(), 1u);
+  fake->whileModal = nullptr;
+  TTestForm::action = [] { throw vcl::Exception("second"); };
+  ClickButton();
+  EXPECT_EQ(fake->errorBoxes.size(), 1u);
+}
+
+TEST_F(ApplicationTest, AnAbortEndsTheActionWithoutABox) {
+  TTestForm* form = nullptr;
+  app->Initialize();
+  app->CreateForm(form);
+  form->Show();
+  TTestForm::action = [] { throw vcl::EAbort(); };
+  ClickButton();
+  EXPECT_TRUE(fake->errorBoxes.empty());
+  EXPECT_FALSE(app->Terminated());
 }
 
 TEST_F(ApplicationTest, ClosingAWindowThatIsNotTheMainOneEndsNothing) {

@@ -75,19 +75,20 @@ TEST_F(LazyPeers, ShowMakesEveryPeerInCreationOrderWithEveryStoredProperty) {
   EXPECT_EQ(w.bounds, (vcl::driver::Rect{71, 186, 400, 235}));
   EXPECT_EQ(w.color, vcl::clBtnFace);
   EXPECT_EQ(w.font.Name, "MS Sans Serif");
-  EXPECT_EQ(w.icon, "MAINICON");
   EXPECT_TRUE(w.shown);
   ASSERT_EQ(w.controls.size(), 3u);
 
   EXPECT_EQ(PeerOf(0).kind, vcl::driver::ControlKind::Label);
   EXPECT_EQ(PeerOf(0).text, "Minimum");
-  EXPECT_EQ(PeerOf(0).bounds, (vcl::driver::Rect{16, 48, 56, 19}));
+  // Sized to its text as the platform measures it: 7 characters of 6 pixels.
+  EXPECT_EQ(PeerOf(0).bounds, (vcl::driver::Rect{16, 48, 42, 19}));
   EXPECT_EQ(PeerOf(0).font, Serif(16));
   EXPECT_EQ(PeerOf(0).color, vcl::clBtnFace);  // on the window's background
 
   EXPECT_EQ(PeerOf(1).kind, vcl::driver::ControlKind::Edit);
   EXPECT_EQ(PeerOf(1).text, "start");
   EXPECT_EQ(PeerOf(1).accessibleName, "Minimum");
+  EXPECT_EQ(PeerOf(1).labelledBy, &PeerOf(0));
   EXPECT_EQ(PeerOf(1).font.Name, "MS Sans Serif");
   EXPECT_EQ(PeerOf(1).color, vcl::clWindow);
 
@@ -95,7 +96,7 @@ TEST_F(LazyPeers, ShowMakesEveryPeerInCreationOrderWithEveryStoredProperty) {
   EXPECT_EQ(PeerOf(2).text, "Wprowadz dane");
   EXPECT_EQ(PeerOf(2).bounds, (vcl::driver::Rect{176, 64, 113, 25}));
   // The window's properties are all there before it is shown.
-  const auto created = std::find(fake->log.begin(), fake->log.end(), "CreateWindow");
+  const auto created = std::find(fake->log.begin(), fake->log.end(), "MakeWindow");
   const auto shown = std::find(fake->log.begin(), fake->log.end(), "Window.Show");
   const auto lastControl = std::find(fake->log.begin(), fake->log.end(), "CreateControl Button3");
   EXPECT_LT(created, lastControl);

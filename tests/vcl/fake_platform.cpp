@@ -26,6 +26,8 @@ FakeControl::FakeControl(FakeWindow& w, ControlKind k, vcl::driver::ControlEvent
 
 FakeControl::~FakeControl() {
   window.platform.Log("DestroyControl " + label);
+  for (FakeControl* other : window.controls)
+    if (other->labelledBy == this) other->labelledBy = nullptr;
   std::erase(window.controls, this);
   if (window.focused == this) window.focused = nullptr;
 }
@@ -46,8 +48,10 @@ void FakeControl::SetColor(vcl::TColor c) {
   color = c;
   window.platform.Log(label + ".SetColor");
 }
-void FakeControl::SetFocus() {
-  window.platform.Log(label + ".SetFocus");
+void FakeControl::GiveFocus(vcl::driver::FocusReason reason) {
+  const bool keyboard = reason == vcl::driver::FocusReason::Keyboard;
+  window.platform.Log(label + ".GiveFocus" + (keyboard ? " by keyboard" : ""));
+  lastFocusReason = reason;
   window.focused = this;
   events.NativeFocusIn();
 }
@@ -60,12 +64,9 @@ void FakeControl::SetAccessibleName(const std::string& name) {
   accessibleName = name;
   window.platform.Log(label + ".SetAccessibleName " + name);
 }
-void FakeControl::Click() {
-  window.platform.Log(label + ".Click");
-  if (kind == ControlKind::Button) {
-    ++clickCount;
-    events.NativeClick();
-  }
+void FakeControl::SetLabelledBy(vcl::driver::ControlPeer* peer) {
+  labelledBy = static_cast<FakeControl*>(peer);
+  window.platform.Log(label + ".SetLabelledBy " + (labelledBy != nullptr ? labelledBy->label : "none"));
 }
 void FakeControl::UserClick() {
   UserMouseFocus();
@@ -113,10 +114,6 @@ void FakeWindow::SetFont(const vcl::TFont& f) {
   font = f;
   platform.Log("Window.SetFont " + f.Name);
 }
-void FakeWindow::SetIcon(const std::string& resource) {
-  icon = resource;
-  platform.Log("Window.SetIcon " + resource);
-}
 void FakeWindow::Show(ShowState state) {
   shown = true;
   showState = state;
@@ -139,17 +136,22 @@ FakePlatform::~FakePlatform() = default;
 
 std::string FakePlatform::ProgramFileName() { return programFileName; }
 
-void FakePlatform::Start(vcl::driver::PlatformEvents& e) {
+void FakePlatform::Start(vcl::driver::PlatformEvents& e, const vcl::driver::ApplicationIdentity& id) {
   events = &e;
+  identity = id;
   Log("Start");
 }
 
-std::unique_ptr<vcl::driver::WindowPeer> FakePlatform::CreateWindow(vcl::driver::WindowEvents& e) {
-  Log("CreateWindow");
+std::unique_ptr<vcl::driver::WindowPeer> FakePlatform::MakeWindow(vcl::driver::WindowEvents& e) {
+  Log("MakeWindow");
   return std::make_unique<FakeWindow>(*this, e);
 }
 
 ShowState FakePlatform::StartupShowState() { return startupState; }
+
+vcl::driver::Size FakePlatform::MeasureText(const vcl::TFont& font, const std::string& text) {
+  return {6 * static_cast<int>(text.size()), font.Height + 3};
+}
 
 void FakePlatform::RunLoop() {
   Log("RunLoop");
@@ -162,26 +164,39 @@ void FakePlatform::QuitLoop() {
   Log("QuitLoop");
 }
 
-void FakePlatform::ShowErrorBox(const std::string& caption, const std::string& text) {
-  errorBoxes.push_back({caption, text});
-  Log("ShowErrorBox " + caption + " | " + text);
+vcl::driver::ModalEnd FakePlatform::WhileModal() {
+  quitRequested = false;
+  if (whileModal) whileModal();
+  return quitRequested ? vcl::driver::ModalEnd::ApplicationEnding : vcl::driver::ModalEnd::Closed;
 }
 
-std::optional<std::string> FakePlatform::InputQuery(const std::string& caption, const std::string& prompt,
-                                                    const std::string& initial, int maxLength) {
+vcl::driver::ModalEnd FakePlatform::ShowErrorBox(const std::string& caption, const std::string& text) {
+  errorBoxes.push_back({caption, text});
+  Log("ShowErrorBox " + caption + " | " + text);
+  return WhileModal();
+}
+
+vcl::driver::InputAnswer FakePlatform::InputQuery(const std::string& caption, const std::string& prompt,
+                                                  const std::string& initial, int maxLength) {
   queries.push_back({caption, prompt, initial, maxLength});
   Log("InputQuery");
-  if (answers.empty()) return std::nullopt;
-  auto answer = answers.front();
-  answers.pop_front();
-  return answer;
+  vcl::driver::InputAnswer result;
+  result.end = WhileModal();
+  if (result.end == vcl::driver::ModalEnd::Closed && !answers.empty()) {
+    if (answers.front()) {
+      result.confirmed = true;
+      result.text = *answers.front();
+    }
+    answers.pop_front();
+  }
+  return result;
 }
 
 void FakePlatform::Shutdown() noexcept { Log("Shutdown"); }
 
-void FakePlatform::ExitProcess(int code) {
+void FakePlatform::EndProcess(int code) {
   if (atExit) atExit();
-  Log("ExitProcess " + std::to_string(code));
+  Log("EndProcess " + std::to_string(code));
   for (const auto& entry : log) std::fprintf(stderr, "%s\n", entry.c_str());
   std::fflush(stderr);
   std::_Exit(code);

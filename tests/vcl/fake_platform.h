@@ -29,11 +29,11 @@ class FakeControl final : public vcl::driver::ControlPeer {
   std::string Text() const override { return text; }
   void SetFont(const vcl::TFont& font) override;
   void SetColor(vcl::TColor color) override;
-  void SetFocus() override;
+  void GiveFocus(vcl::driver::FocusReason reason) override;
   bool Focused() const override;
   void SelectAll() override;
   void SetAccessibleName(const std::string& name) override;
-  void Click() override;
+  void SetLabelledBy(vcl::driver::ControlPeer* label) override;
 
   // The user: typing replaces the text; a mouse click focuses, then presses.
   void UserType(const std::string& typed) { text = typed; }
@@ -48,6 +48,8 @@ class FakeControl final : public vcl::driver::ControlPeer {
   vcl::TFont font;
   vcl::TColor color = 0;
   std::string accessibleName;
+  FakeControl* labelledBy = nullptr;
+  std::optional<vcl::driver::FocusReason> lastFocusReason;
   int selectAllCount = 0;
   int clickCount = 0;
   std::string label;  // for the log: the kind and the order of creation
@@ -65,7 +67,6 @@ class FakeWindow final : public vcl::driver::WindowPeer {
   Rect Bounds() const override { return bounds; }
   void SetColor(vcl::TColor c) override;
   void SetFont(const vcl::TFont& f) override;
-  void SetIcon(const std::string& resource) override;
   void Show(ShowState state) override;
   bool Visible() const override { return shown; }
 
@@ -83,7 +84,6 @@ class FakeWindow final : public vcl::driver::WindowPeer {
   Rect bounds;
   vcl::TColor color = 0;
   vcl::TFont font;
-  std::string icon;
   bool shown = false;
   std::optional<ShowState> showState;
 };
@@ -94,19 +94,22 @@ class FakePlatform final : public vcl::driver::Platform {
   ~FakePlatform() override;
 
   std::string ProgramFileName() override;
-  void Start(vcl::driver::PlatformEvents& events) override;
-  std::unique_ptr<vcl::driver::WindowPeer> CreateWindow(vcl::driver::WindowEvents& events) override;
+  void Start(vcl::driver::PlatformEvents& events, const vcl::driver::ApplicationIdentity& identity) override;
+  std::unique_ptr<vcl::driver::WindowPeer> MakeWindow(vcl::driver::WindowEvents& events) override;
   ShowState StartupShowState() override;
+  // Every character is 6 pixels wide; a line is the font's height and 3.
+  vcl::driver::Size MeasureText(const vcl::TFont& font, const std::string& text) override;
   void RunLoop() override;
   void QuitLoop() override;
-  void ShowErrorBox(const std::string& caption, const std::string& text) override;
-  std::optional<std::string> InputQuery(const std::string& caption, const std::string& prompt,
-                                        const std::string& initial, int maxLength) override;
+  vcl::driver::ModalEnd ShowErrorBox(const std::string& caption, const std::string& text) override;
+  vcl::driver::InputAnswer InputQuery(const std::string& caption, const std::string& prompt,
+                                      const std::string& initial, int maxLength) override;
   void Shutdown() noexcept override;
   // Writes the log to stderr, one entry a line, then ends the process.
-  [[noreturn]] void ExitProcess(int code) override;
+  [[noreturn]] void EndProcess(int code) override;
 
   void Log(const std::string& entry) { log.push_back(entry); }
+  vcl::driver::ModalEnd WhileModal();
   // The log entries that start with `prefix`, in order.
   std::vector<std::string> LogStartingWith(const std::string& prefix) const;
 
@@ -116,6 +119,7 @@ class FakePlatform final : public vcl::driver::Platform {
   std::string programFileName = "/usr/bin/min_max";
   ShowState startupState = ShowState::Normal;
   vcl::driver::PlatformEvents* events = nullptr;
+  vcl::driver::ApplicationIdentity identity;
   std::vector<FakeWindow*> windows;
   int controlsMade = 0;
 
@@ -135,6 +139,9 @@ class FakePlatform final : public vcl::driver::Platform {
   std::vector<Query> queries;
   // The dialog's results, one per call; nothing (a cancel) when empty.
   std::deque<std::optional<std::string>> answers;
+  // What happens while a modal box is open (the session's end, a quit); a
+  // box whose loop was told to quit meanwhile reports the application's end.
+  std::function<void()> whileModal;
 };
 
 }  // namespace fake

@@ -57,7 +57,7 @@ constexpr const char* kTeardown =
     "second registered\n"
     "first registered\n"
     "Shutdown\n"
-    "ExitProcess 0\n";
+    "EndProcess 0\n";
 
 TEST_F(HaltTest, DestroysTheWindowsThenRunsExitProceduresNewestFirstThenReleasesThePlatformAndExits) {
   EXPECT_EXIT(
@@ -86,7 +86,7 @@ TEST_F(HaltTest, PassesItsExitCode) {
         StartShown();
         vcl::Halt(3);
       },
-      ExitedWithCode(3), HasSubstr("ExitProcess 3"));
+      ExitedWithCode(3), HasSubstr("EndProcess 3"));
 }
 
 TEST_F(HaltTest, ReleasesNoPlatformThatWasNeverStarted) {
@@ -95,7 +95,7 @@ TEST_F(HaltTest, ReleasesNoPlatformThatWasNeverStarted) {
         app->CreateForm(form);
         vcl::Halt();
       },
-      ExitedWithCode(0), AllOf(HasSubstr("ExitProcess 0"), Not(HasSubstr("Shutdown"))));
+      ExitedWithCode(0), AllOf(HasSubstr("EndProcess 0"), Not(HasSubstr("Shutdown"))));
 }
 
 TEST_F(HaltTest, AnExitProcedureThatFailsDoesNotStopTheOthers) {
@@ -105,7 +105,7 @@ TEST_F(HaltTest, AnExitProcedureThatFailsDoesNotStopTheOthers) {
         vcl::AddExitProc([] { throw vcl::Exception("failed release"); });
         vcl::Halt();
       },
-      ExitedWithCode(0), ContainsRegex("second registered\nfirst registered\nShutdown\nExitProcess 0"));
+      ExitedWithCode(0), ContainsRegex("second registered\nfirst registered\nShutdown\nEndProcess 0"));
 }
 
 }  // namespace

@@ -38,9 +38,10 @@ class MinMaxWindow : public CoreTest {
   }
 };
 
-vcl::TFont Font(const char* name, int height) {
+vcl::TFont Font(const char* name, vcl::TFontFamily family, int height) {
   vcl::TFont f;
   f.Name = name;
+  f.Family = family;
   f.Height = height;
   f.Color = vcl::clWindowText;
   f.Charset = vcl::TFontCharset::Default;
@@ -55,7 +56,7 @@ TEST_F(MinMaxWindow, TheWindowHasItsStoredPlaceTitleColourAndFont) {
   EXPECT_EQ(Form1->BoundsRect(), (vcl::driver::Rect{71, 186, 400, 235}));
   EXPECT_EQ(Form1->Caption(), "Form1");
   EXPECT_EQ(Form1->Color(), vcl::clBtnFace);
-  EXPECT_EQ(Form1->Font(), Font("MS Sans Serif", 11));
+  EXPECT_EQ(Form1->Font(), Font("MS Sans Serif", vcl::TFontFamily::SansSerif, 11));
 }
 
 TEST_F(MinMaxWindow, MembersAreTheControlsInStoredOrder) {
@@ -85,12 +86,12 @@ struct StoredControl {
 };
 
 TEST_F(MinMaxWindow, EveryControlHasItsStoredPositionTextFontAndTabOrder) {
-  const vcl::TFont sans = Font("MS Sans Serif", 11);
+  const vcl::TFont sans = Font("MS Sans Serif", vcl::TFontFamily::SansSerif, 11);
   const StoredControl table[] = {
-      {"Label1", {8, 8, 374, 21}, "Wyznaczanie minimum, maksimum oraz sredniej n", Font("Times New Roman", 19), -1},
-      {"Label2", {16, 48, 56, 19}, "Minimum", Font("Times New Roman", 16), -1},
-      {"Label3", {16, 96, 67, 19}, "Maksimum", Font("Times New Roman", 16), -1},
-      {"Label4", {16, 144, 46, 19}, "Srednia", Font("Times New Roman", 16), -1},
+      {"Label1", {8, 8, 374, 21}, "Wyznaczanie minimum, maksimum oraz sredniej n", Font("Times New Roman", vcl::TFontFamily::Serif, 19), -1},
+      {"Label2", {16, 48, 56, 19}, "Minimum", Font("Times New Roman", vcl::TFontFamily::Serif, 16), -1},
+      {"Label3", {16, 96, 67, 19}, "Maksimum", Font("Times New Roman", vcl::TFontFamily::Serif, 16), -1},
+      {"Label4", {16, 144, 46, 19}, "Srednia", Font("Times New Roman", vcl::TFontFamily::Serif, 16), -1},
       {"Edit1", {88, 48, 73, 21}, "", sans, 0},
       {"Edit2", {88, 96, 73, 21}, "", sans, 1},
       {"Edit3", {88, 144, 73, 21}, "", sans, 2},
@@ -197,7 +198,7 @@ TEST_F(MinMaxWindow, KoniecEndsTheProcessWithTheNumbersReleasedAfterTheWindow) {
         PeerOf(Form1->Button2).UserClick();
         std::_Exit(99);
       },
-      ExitedWithCode(0), HasSubstr("DestroyWindow Form1\nShutdown\nat exit: 0 numbers, text ''\nExitProcess 0"));
+      ExitedWithCode(0), HasSubstr("DestroyWindow Form1\nShutdown\nat exit: 0 numbers, text ''\nEndProcess 0"));
 }
 
 }  // namespace

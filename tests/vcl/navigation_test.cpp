@@ -139,8 +139,9 @@ TEST_F(Navigation, EnterOnAFocusedButtonPressesItOnce) {
   Get<TButton>("Button2")->SetFocus();
   EXPECT_TRUE(Window().KeyDown(Key::Return));
   EXPECT_TRUE(Window().KeyDown(Key::Enter));
+  // Pressed by the core itself, once each: no round trip through the native button.
   EXPECT_EQ(clicks, (std::vector<std::string>{"Button2", "Button2"}));
-  EXPECT_EQ(PeerOf("Button2").clickCount, 2);  // pressed through the native button
+  EXPECT_EQ(PeerOf("Button2").clickCount, 0);
 }
 
 TEST_F(Navigation, EnterInAnEditBoxAndEscapeAnywherePressNothing) {

@@ -71,12 +71,15 @@ struct RecordingControl : ControlEvents {
   void NativeFocusIn() noexcept override { ++focusIns; }
 };
 
+// Objects to every end of the session, so the suite runs on: the end
+// itself (which never returns) is the window suite's, in child processes.
 struct RecordingPlatform : PlatformEvents {
-  int endSessions = 0;
-  bool NativeEndSession() noexcept override {
-    ++endSessions;
-    return true;
+  int endSessionQueries = 0;
+  bool NativeQueryEndSession() noexcept override {
+    ++endSessionQueries;
+    return false;
   }
+  [[noreturn]] void NativeEndSession() noexcept override { std::abort(); }
 };
 
 QWidget* WidgetOf(const std::unique_ptr<ControlPeer>& peer) {
@@ -93,7 +96,7 @@ struct SmallForm {
   QWidget* native = nullptr;
 
   explicit SmallForm(Platform& platform) {
-    window = platform.CreateWindow(events);
+    window = platform.MakeWindow(events);
     window->SetBounds({71, 186, 400, 235});
     window->SetCaption("Form1");
     window->SetColor(vcl::clBtnFace);
@@ -133,8 +136,10 @@ class BackendTest : public QObject {
 
  private slots:
   void initTestCase() {
+    static const quint32 pixels[4] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu};
+    vcl::qt::AddBuiltInImage("BUILTIN_TEST_ICON", 2, 2, pixels);
     platform_ = CreatePlatform();
-    platform_->Start(platformEvents_);
+    platform_->Start(platformEvents_, {"backend_test", "BUILTIN_TEST_ICON"});
   }
   void cleanupTestCase() {
     platform_->Shutdown();
@@ -302,7 +307,7 @@ class BackendTest : public QObject {
     form.native->resize(120, 60);
     auto* area = form.native->findChild<QScrollArea*>();
     QTRY_VERIFY(area->horizontalScrollBar()->isVisible());
-    form.button2->SetFocus();
+    form.button2->GiveFocus(vcl::driver::FocusReason::Other);
     QTRY_VERIFY(area->horizontalScrollBar()->value() > 0);
     QVERIFY(area->verticalScrollBar()->value() > 0);
   }
@@ -310,7 +315,7 @@ class BackendTest : public QObject {
   void tabGoesToTheCoreAndNeverToQtsFocusChain() {
     SmallForm form(*platform_);
     QVERIFY(form.ShowAndActivate());
-    form.edit1->SetFocus();
+    form.edit1->GiveFocus(vcl::driver::FocusReason::Other);
     QVERIFY(form.edit1->Focused());
 
     // The core does not move the focus: nothing else may.
@@ -329,7 +334,7 @@ class BackendTest : public QObject {
     // The core moves it.
     form.events.onKey = [&](const KeyPress& k) {
       if (k.key != Key::Tab) return false;
-      form.button2->SetFocus();
+      form.button2->GiveFocus(vcl::driver::FocusReason::Other);
       return true;
     };
     PressKey(Qt::Key_Tab);
@@ -340,7 +345,7 @@ class BackendTest : public QObject {
   void aKeyTheCoreLeavesReachesItOnce() {
     SmallForm form(*platform_);
     QVERIFY(form.ShowAndActivate());
-    form.edit1->SetFocus();
+    form.edit1->GiveFocus(vcl::driver::FocusReason::Other);
     // The edit box does not take Escape or Return; they travel on to the
     // window, and the core must not hear of them twice.
     PressKey(Qt::Key_Escape);
@@ -358,12 +363,12 @@ class BackendTest : public QObject {
     SmallForm form(*platform_);
     QVERIFY(form.ShowAndActivate());
     form.events.onKey = [](const KeyPress&) { return true; };
-    form.button1->SetFocus();
+    form.button1->GiveFocus(vcl::driver::FocusReason::Other);
     PressKey(Qt::Key_Space);
     PressKey(Qt::Key_Right);
     QCOMPARE(form.button1Events.clicks, 0);
     QVERIFY(form.button1->Focused());
-    form.edit1->SetFocus();
+    form.edit1->GiveFocus(vcl::driver::FocusReason::Other);
     PressKey(Qt::Key_Space);
     QCOMPARE(QString::fromStdString(form.edit1->Text()), QString());
   }
@@ -371,7 +376,7 @@ class BackendTest : public QObject {
   void buttonPresses() {
     SmallForm form(*platform_);
     QVERIFY(form.ShowAndActivate());
-    form.button1->SetFocus();
+    form.button1->GiveFocus(vcl::driver::FocusReason::Other);
     PressKey(Qt::Key_Space);  // the button's own press
     QCOMPARE(form.button1Events.clicks, 1);
     PressKey(Qt::Key_Return);  // not the default button: Return is the core's alone
@@ -379,8 +384,6 @@ class BackendTest : public QObject {
     QCOMPARE(form.button1Events.clicks, 1);
     QTest::mouseClick(WidgetOf(form.button1), Qt::LeftButton);
     QCOMPARE(form.button1Events.clicks, 2);
-    form.button1->Click();
-    QCOMPARE(form.button1Events.clicks, 3);
     QCOMPARE(form.button2Events.clicks, 0);
     auto* button = qobject_cast<QPushButton*>(WidgetOf(form.button1));
     QVERIFY(!button->isDefault());
@@ -390,11 +393,11 @@ class BackendTest : public QObject {
   void focusIsReported() {
     SmallForm form(*platform_);
     QVERIFY(form.ShowAndActivate());
-    form.edit2->SetFocus();
+    form.edit2->GiveFocus(vcl::driver::FocusReason::Other);
     QTRY_COMPARE(form.edit2Events.focusIns, 1);
     QVERIFY(form.edit2->Focused());
     QVERIFY(!form.edit1->Focused());
-    form.button2->SetFocus();
+    form.button2->GiveFocus(vcl::driver::FocusReason::Other);
     QCOMPARE(form.button2Events.focusIns, 1);
     const int before = form.edit1Events.focusIns;  // Qt may have focused it on activation
     QTest::mouseClick(WidgetOf(form.edit1), Qt::LeftButton);
@@ -416,10 +419,10 @@ class BackendTest : public QObject {
     QVERIFY(form.ShowAndActivate());
     QWidget* edit = WidgetOf(form.edit1);
     form.edit1->SetText("12345");
-    form.button1->SetFocus();
+    form.button1->GiveFocus(vcl::driver::FocusReason::Other);
     const QImage plain = Grab(edit);
 
-    form.edit1->SetFocus();
+    form.edit1->GiveFocus(vcl::driver::FocusReason::Other);
     form.edit1->SelectAll();
     const QImage selected = Grab(edit);
     QVERIFY(selected != plain);
@@ -467,8 +470,6 @@ class BackendTest : public QObject {
     form.edit1->SetText("x");
     QCOMPARE(form.edit1->Text(), std::string());
     QVERIFY(!form.edit1->Focused());
-    form.button1->Click();
-    QCOMPARE(form.button1Events.clicks, 0);
   }
 
   void aClickMayTakeTheWholeWindowDown() {
@@ -501,22 +502,10 @@ class BackendTest : public QObject {
     QVERIFY(!form.native->isVisible());
   }
 
-  void iconFromTheProgramsResource() {
-    SmallForm withIcon(*platform_);
-    withIcon.window->SetIcon("MAINICON");
-    QVERIFY(!withIcon.native->windowIcon().isNull());
-    SmallForm without(*platform_);
-    without.window->SetIcon("NO_SUCH_ICON");
-    QVERIFY(without.native->windowIcon().isNull());
-  }
-
   void iconFromBuiltInPixels() {
-    // The program carries its icon as ready pixels; they must reach the
-    // window as they are, and win over a resource file of the same name.
-    static const quint32 pixels[4] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu};
-    vcl::qt::AddBuiltInImage("BUILTIN_TEST_ICON", 2, 2, pixels);
+    // The program carries its icon as ready pixels, named at the start;
+    // they must reach every window as they are.
     SmallForm form(*platform_);
-    form.window->SetIcon("BUILTIN_TEST_ICON");
     const QIcon icon = form.native->windowIcon();
     QVERIFY(!icon.isNull());
     const QImage shown = icon.pixmap(QSize(2, 2)).toImage().convertToFormat(QImage::Format_ARGB32);
@@ -530,7 +519,7 @@ class BackendTest : public QObject {
   void errorBox() {
     SmallForm form(*platform_);
     QVERIFY(form.ShowAndActivate());
-    form.edit2->SetFocus();
+    form.edit2->GiveFocus(vcl::driver::FocusReason::Other);
     QApplication::clipboard()->clear();
     bool seen = false;
     OnNextModal([&](QWidget* modal) {
@@ -582,7 +571,7 @@ class BackendTest : public QObject {
   void inputDialogLayoutAndKeys() {
     SmallForm form(*platform_);
     QVERIFY(form.ShowAndActivate());
-    form.edit1->SetFocus();
+    form.edit1->GiveFocus(vcl::driver::FocusReason::Other);
     bool seen = false;
     OnNextModal([&](QWidget* modal) {
       seen = true;
@@ -638,9 +627,10 @@ class BackendTest : public QObject {
       TypeText(QStringLiteral("15"));  // replaces the selected default
       PressKey(Qt::Key_Return);
     });
-    const std::optional<std::string> result = platform_->InputQuery("Wprowadz liczbe", "Podaj liczbe n", "7", 255);
+    const vcl::driver::InputAnswer result = platform_->InputQuery("Wprowadz liczbe", "Podaj liczbe n", "7", 255);
     QVERIFY(seen);
-    QVERIFY(result == std::optional<std::string>("15"));
+    QVERIFY(result.confirmed);
+    QCOMPARE(result.text, std::string("15"));
     QTRY_COMPARE(QApplication::activeWindow(), form.native);
     QTRY_VERIFY(form.edit1->Focused());
   }
@@ -668,11 +658,9 @@ class BackendTest : public QObject {
       if (road == "close") modal->windowHandle()->close();
     });
     const auto result = platform_->InputQuery("Wprowadz liczbe", "Podaj liczbe n", "", 255);
-    if (confirmed) {
-      QVERIFY(result == std::optional<std::string>(""));
-    } else {
-      QVERIFY(!result.has_value());
-    }
+    QCOMPARE(result.confirmed, confirmed);
+    QCOMPARE(result.text, std::string());
+    QVERIFY(result.end == vcl::driver::ModalEnd::Closed);
     QTRY_COMPARE(QApplication::activeWindow(), form.native);
   }
 
@@ -682,8 +670,8 @@ class BackendTest : public QObject {
       PressKey(Qt::Key_Return);
     });
     const auto result = platform_->InputQuery("Wprowadz liczbe", "Podaj liczbe n", "", 255);
-    QVERIFY(result.has_value());
-    QCOMPARE(result->size(), std::size_t{255});
+    QVERIFY(result.confirmed);
+    QCOMPARE(result.text.size(), std::size_t{255});
   }
 
   void inputDialogWrapsALongPrompt() {
@@ -696,7 +684,7 @@ class BackendTest : public QObject {
       QVERIFY(label->geometry().bottom() < modal->findChild<QLineEdit*>()->geometry().top());
       PressKey(Qt::Key_Escape);
     });
-    QVERIFY(!platform_->InputQuery("c", prompt.toStdString(), "", 255).has_value());
+    QVERIFY(!platform_->InputQuery("c", prompt.toStdString(), "", 255).confirmed);
   }
 
   void dialogPlacement_data() {
@@ -730,7 +718,7 @@ class BackendTest : public QObject {
   }
 
   void quitFromInsideAModalDialogEndsBothLoops() {
-    std::optional<std::optional<std::string>> dialogResult;
+    std::optional<vcl::driver::InputAnswer> dialogResult;
     // Nobody closes the dialog: the end of the loop alone must end it.
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -751,7 +739,11 @@ class BackendTest : public QObject {
     platform_->RunLoop();
     QVERIFY(!stuck);
     QVERIFY(dialogResult.has_value());
-    QVERIFY(!dialogResult->has_value());
+    QVERIFY(!dialogResult->confirmed);
+    QVERIFY(dialogResult->end == vcl::driver::ModalEnd::ApplicationEnding);
+    // The next loop and its boxes start afresh.
+    OnNextModal([](QWidget*) { PressKey(Qt::Key_Escape); });
+    QVERIFY(platform_->InputQuery("c", "p", "x", 255).end == vcl::driver::ModalEnd::Closed);
   }
 
   void endOfSessionSignals_data() {
@@ -761,17 +753,17 @@ class BackendTest : public QObject {
   }
   void endOfSessionSignals() {
     QFETCH(int, signal);
-    const int before = platformEvents_.endSessions;
+    const int before = platformEvents_.endSessionQueries;
     std::raise(signal);
-    QTRY_COMPARE(platformEvents_.endSessions, before + 1);
+    QTRY_COMPARE(platformEvents_.endSessionQueries, before + 1);
   }
 
   void sessionManagersDieIsTheEndOfSession() {
     // The X session manager's "die" reaches the application as this event.
-    const int before = platformEvents_.endSessions;
+    const int before = platformEvents_.endSessionQueries;
     QEvent quit(QEvent::Quit);
     QCoreApplication::sendEvent(qApp, &quit);
-    QCOMPARE(platformEvents_.endSessions, before + 1);
+    QCOMPARE(platformEvents_.endSessionQueries, before + 1);
   }
 };
 

@@ -8,10 +8,13 @@
 // is noexcept: the core catches whatever a program's handler throws before it
 // could unwind through the toolkit's event loop, and shows it.
 //
-// One backend implements this header per platform (vcl/qt/ on Linux) and
-// defines CreatePlatform(); the build links exactly one of them.
+// Member names stay clear of the platforms' own API names (Win32 defines
+// CreateWindow as a macro, and ExitProcess or SetFocus as functions a
+// backend calls), so a backend can include its system headers freely.
+//
+// One backend implements this header per platform (vcl/qt/, vcl/win32/) and
+// defines CreatePlatform() in its init file; the build links exactly one.
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "vcl/graphics.h"
@@ -21,6 +24,11 @@ namespace vcl::driver {
 struct Rect {
   int Left = 0, Top = 0, Width = 0, Height = 0;
   bool operator==(const Rect&) const = default;
+};
+
+struct Size {
+  int Width = 0, Height = 0;
+  bool operator==(const Size&) const = default;
 };
 
 // Keys the core gives a meaning to; the backend maps its own key codes.
@@ -35,12 +43,29 @@ struct KeyPress {
 
 enum class ControlKind { Label, Edit, Button };
 
+// Why the focus moves. A platform shows its focus cues (the dotted focus
+// rectangle, a focus frame) once the keyboard has moved the focus, and not
+// for a mouse click or a window's own restore of its focus.
+enum class FocusReason { Keyboard, Other };
+
+// How a modal box ended: closed by the user, or taken down because the
+// application is ending (the loop was told to quit while the box was open).
+// While the application ends, the core converts nothing and shows no box.
+enum class ModalEnd { Closed, ApplicationEnding };
+
+struct InputAnswer {
+  ModalEnd end = ModalEnd::Closed;
+  bool confirmed = false;  // closed with OK; otherwise Cancel, Escape, the close box, Alt+F4
+  std::string text;        // the edit box's text when confirmed
+};
+
 // Up-calls from one native control.
 class ControlEvents {
  public:
   // A button was pressed by the mouse or by the toolkit's own key handling (Space).
   virtual void NativeClick() noexcept {}
-  // The native focus arrived at this control, by whatever means.
+  // The native focus arrived at this control, by whatever means. This is
+  // the one source of the core's idea of which control has the focus.
   virtual void NativeFocusIn() noexcept {}
 
  protected:
@@ -65,12 +90,19 @@ class WindowEvents {
   ~WindowEvents() = default;
 };
 
-// Up-calls from the platform as a whole.
+// Up-calls from the platform as a whole. The session's end (log-off,
+// shut-down, a termination request) comes in two phases, as the platforms
+// announce it: first the question, then the end itself.
 class PlatformEvents {
  public:
-  // The session is ending (log-off, shut-down, or a termination signal):
-  // the application should end its loop. Return false to object.
-  virtual bool NativeEndSession() noexcept = 0;
+  // May the program end? The main window's close check answers; nothing
+  // changes yet, and the session may still go on after a yes.
+  virtual bool NativeQueryEndSession() noexcept = 0;
+  // The session ends now. The whole teardown (the windows, the program's
+  // state, the platform) runs inside this call and the process exits with
+  // code 0: a platform may end the process as soon as its announcement
+  // returns.
+  [[noreturn]] virtual void NativeEndSession() noexcept = 0;
 
  protected:
   ~PlatformEvents() = default;
@@ -86,14 +118,20 @@ class ControlPeer {
   virtual std::string Text() const = 0;               // what the control shows now (an edit's typed text)
   virtual void SetFont(const TFont& font) = 0;
   virtual void SetColor(TColor color) = 0;            // background
-  virtual void SetFocus() = 0;
+  // Moves the native focus here; the native side reports it back through
+  // ControlEvents::NativeFocusIn.
+  virtual void GiveFocus(FocusReason reason) = 0;
   virtual bool Focused() const = 0;
   virtual void SelectAll() = 0;                       // edits; no effect on other kinds
   virtual void SetAccessibleName(const std::string& name) = 0;
-  virtual void Click() = 0;                           // press a button as the user would; no effect on other kinds
+  // The label that names this control for a screen reader (labelled-by);
+  // null to unlink.
+  virtual void SetLabelledBy(ControlPeer* label) = 0;
 };
 
-enum class ShowState { Normal, Maximized, Minimized };
+// The state a window is shown in. Minimized without activation keeps the
+// active window of whoever launched the program active.
+enum class ShowState { Normal, Maximized, Minimized, MinimizedNoActivate };
 
 // One native top-level window with a client area that scrolls when it is
 // smaller than the extent of its controls.
@@ -102,43 +140,59 @@ class WindowPeer {
   virtual ~WindowPeer() = default;
   virtual std::unique_ptr<ControlPeer> CreateControl(ControlKind kind, ControlEvents& events) = 0;
   virtual void SetCaption(const std::string& caption) = 0;
-  // Outer frame, title bar included, in screen design pixels.
+  // Outer frame, title bar included, in screen design pixels. While the
+  // window is minimized or maximized, both mean its restored rectangle:
+  // the frame it has in the normal state.
   virtual void SetBounds(const Rect& outer) = 0;
   virtual Rect Bounds() const = 0;
   virtual void SetColor(TColor color) = 0;
   virtual void SetFont(const TFont& font) = 0;
-  // The icon named by a resource of the program ("MAINICON").
-  virtual void SetIcon(const std::string& resource) = 0;
   virtual void Show(ShowState state) = 0;
   virtual bool Visible() const = 0;
+};
+
+// What the platform shows of the application as a whole.
+struct ApplicationIdentity {
+  std::string title;  // task-bar text (and icon name), the error boxes' caption
+  std::string icon;   // the program's icon resource, every window shows it ("MAINICON")
 };
 
 // The platform as a whole: the native application, its loop and its modal boxes.
 class Platform {
  public:
   virtual ~Platform() = default;
-  // The full path of the running program file.
+  // The full path of the running program file; asked once, before Start.
   virtual std::string ProgramFileName() = 0;
   // Brings up the native application. Called once, before any window exists.
-  virtual void Start(PlatformEvents& events) = 0;
-  virtual std::unique_ptr<WindowPeer> CreateWindow(WindowEvents& events) = 0;
+  virtual void Start(PlatformEvents& events, const ApplicationIdentity& identity) = 0;
+  virtual std::unique_ptr<WindowPeer> MakeWindow(WindowEvents& events) = 0;
   // The state in which the program was asked to show its main window.
   virtual ShowState StartupShowState() = 0;
+  // The extent of one line of `text` in `font`, in design pixels: the
+  // advance of its glyphs across, the font's line height down. Labels are
+  // sized to it. Valid after Start.
+  virtual Size MeasureText(const TFont& font, const std::string& text) = 0;
   // Processes input and system messages until QuitLoop().
   virtual void RunLoop() = 0;
+  // Ends RunLoop, and every modal box running inside it: each of those
+  // reports ModalEnd::ApplicationEnding.
   virtual void QuitLoop() = 0;
-  // A modal system message box: the stop icon, a single OK button.
-  virtual void ShowErrorBox(const std::string& caption, const std::string& text) = 0;
-  // A modal input dialog built afresh for this call. Returns the edit box's
-  // text when confirmed with OK, nothing on every other way of closing it.
-  virtual std::optional<std::string> InputQuery(const std::string& caption, const std::string& prompt,
-                                                const std::string& initial, int maxLength) = 0;
-  // Releases the native application; no window exists any more.
+  // A modal system message box: the stop icon, a single OK button,
+  // owned by the active window.
+  virtual ModalEnd ShowErrorBox(const std::string& caption, const std::string& text) = 0;
+  // A modal input dialog built afresh for this call, its edit box holding
+  // `initial` (selected) and taking at most `maxLength` characters.
+  virtual InputAnswer InputQuery(const std::string& caption, const std::string& prompt,
+                                 const std::string& initial, int maxLength) = 0;
+  // Releases the native application; no window exists any more. It may be
+  // called from inside a native callback (the session's end), so it must
+  // not take down what that callback still runs on.
   virtual void Shutdown() noexcept = 0;
-  [[noreturn]] virtual void ExitProcess(int code) = 0;
+  // Ends the process with `code`; nothing of the program runs after it.
+  [[noreturn]] virtual void EndProcess(int code) = 0;
 };
 
-// Defined by the backend the program is linked with.
+// Defined by the backend the program is linked with, in its init file.
 std::unique_ptr<Platform> CreatePlatform();
 
 }  // namespace vcl::driver

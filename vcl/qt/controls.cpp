@@ -109,12 +109,8 @@ void SetRoleColor(QWidget& widget, QPalette::ColorRole role, const QColor& color
   widget.setPalette(pal);
 }
 
-// A label is sized to its text: the stored size is the text's extent on the
-// screen it was designed on. Where the face or the screen's scale make the
-// text wider (a scaled screen places glyphs by their exact widths, not the
-// whole pixels of a 96 dpi screen), the text is set a little narrower to
-// keep its designed width, and only beyond that grows the label; it is
-// never cut off.
+// A label: one line of plain text on its own background. The core sizes it
+// to its text with MeasureText.
 class LabelPeer final : public ControlPeerBase {
  public:
   explicit LabelPeer(QWidget* parent) : ControlPeerBase(new QLabel(parent)) {
@@ -128,44 +124,17 @@ class LabelPeer final : public ControlPeerBase {
     // A label stands on its own colour, the window's unless set otherwise.
     label_->setAutoFillBackground(true);
   }
-  void SetBounds(const driver::Rect& bounds) override {
-    bounds_ = bounds;
-    FitToText();
-  }
-  void SetText(const std::string& text) override {
-    if (!label_) return;
-    label_->setText(ToQt(text));
-    FitToText();
-  }
+  void SetText(const std::string& text) override { if (label_) label_->setText(ToQt(text)); }
   std::string Text() const override { return label_ ? FromQt(label_->text()) : std::string(); }
   void SetFont(const TFont& font) override {
     if (!label_) return;
-    font_ = ToQFont(font);
+    label_->setFont(ToQFont(font));
     SetRoleColor(*label_, QPalette::WindowText, ToQColor(font.Color));
-    FitToText();
   }
   void SetColor(TColor color) override { if (label_) SetRoleColor(*label_, QPalette::Window, ToQColor(color)); }
 
  private:
-  void FitToText() {
-    if (!label_) return;
-    QFont font = font_.value_or(label_->font());
-    const QString text = label_->text();
-    int advance = QFontMetrics(font).horizontalAdvance(text);
-    if (advance > bounds_.Width && bounds_.Width > 0) {
-      constexpr int kNarrowest = 90;  // percent; any narrower reads as another face
-      font.setStretch(qMax(kNarrowest, 100 * bounds_.Width / advance));
-      advance = QFontMetrics(font).horizontalAdvance(text);
-    }
-    label_->setFont(font);
-    const int width = qMax(bounds_.Width, advance);
-    const int height = qMax(bounds_.Height, QFontMetrics(font).height());
-    label_->setGeometry(bounds_.Left, bounds_.Top, width, height);
-  }
-
   QPointer<QLabel> label_;
-  std::optional<QFont> font_;
-  driver::Rect bounds_;
 };
 
 class EditPeer final : public ControlPeerBase {
@@ -211,7 +180,6 @@ class ButtonPeer final : public ControlPeerBase {
   // Push buttons are drawn by the style in the button face colour, whatever
   // the control's own colour says.
   void SetColor(TColor) override {}
-  void Click() override { if (button_) button_->click(); }
 
  private:
   QPointer<PushButton> button_;
@@ -225,14 +193,29 @@ void ControlPeerBase::SetBounds(const driver::Rect& bounds) {
   if (widget_) widget_->setGeometry(bounds.Left, bounds.Top, bounds.Width, bounds.Height);
 }
 
-void ControlPeerBase::SetFocus() {
-  if (widget_) widget_->setFocus(Qt::OtherFocusReason);
+void ControlPeerBase::GiveFocus(driver::FocusReason reason) {
+  // Tab as the reason is what makes Qt's styles draw the focus frame.
+  if (widget_)
+    widget_->setFocus(reason == driver::FocusReason::Keyboard ? Qt::TabFocusReason : Qt::OtherFocusReason);
 }
 
 bool ControlPeerBase::Focused() const { return widget_ && widget_->hasFocus(); }
 
 void ControlPeerBase::SetAccessibleName(const std::string& name) {
   if (widget_) widget_->setAccessibleName(ToQt(name));
+}
+
+void ControlPeerBase::SetLabelledBy(driver::ControlPeer* label) {
+  // A label's buddy is what Qt's accessibility reports as label-for and
+  // labelled-by.
+  auto* peer = dynamic_cast<ControlPeerBase*>(label);
+  if (peer != nullptr) {
+    if (auto* qlabel = qobject_cast<QLabel*>(peer->Widget()); qlabel != nullptr) qlabel->setBuddy(widget_);
+    return;
+  }
+  if (widget_ == nullptr || widget_->parentWidget() == nullptr) return;
+  for (QLabel* other : widget_->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+    if (other->buddy() == widget_) other->setBuddy(nullptr);
 }
 
 std::unique_ptr<ControlPeerBase> CreateControlPeer(driver::ControlKind kind,

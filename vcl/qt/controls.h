@@ -16,11 +16,11 @@ class ControlPeerBase : public driver::ControlPeer {
   ~ControlPeerBase() override;
 
   void SetBounds(const driver::Rect& bounds) override;
-  void SetFocus() override;
+  void GiveFocus(driver::FocusReason reason) override;
   bool Focused() const override;
   void SetAccessibleName(const std::string& name) override;
+  void SetLabelledBy(driver::ControlPeer* label) override;
   void SelectAll() override {}
-  void Click() override {}
 
   QWidget* Widget() const { return widget_; }
 

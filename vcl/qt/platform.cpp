@@ -1,14 +1,16 @@
-// The Linux platform: one QApplication, its event loop, and the modal boxes.
-#include <QApplication>
+#include "vcl/qt/platform.h"
+
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QIcon>
+#include <QPixmap>
 #include <unistd.h>
 
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 
-#include "vcl/driver/platform.h"
+#include "vcl/qt/built_in_images.h"
 #include "vcl/qt/error_box.h"
 #include "vcl/qt/fonts.h"
 #include "vcl/qt/input_dialog.h"
@@ -17,109 +19,123 @@
 #include "vcl/qt/window.h"
 
 namespace vcl::qt {
+
 namespace {
-
-class QtPlatform final : public driver::Platform {
- public:
-  ~QtPlatform() override { Shutdown(); }
-
-  // Asked before the application exists, so it cannot come from Qt.
-  std::string ProgramFileName() override {
-    char path[PATH_MAX];
-    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path);
-    if (length > 0 && static_cast<size_t>(length) < sizeof path) return std::string(path, static_cast<size_t>(length));
-    if (QCoreApplication::instance() != nullptr) return FromQt(QCoreApplication::applicationFilePath());
-    return {};
-  }
-
-  void Start(driver::PlatformEvents& events) override {
-    if (started_) return;
-    started_ = true;
-    PrepareFontRendering();
-    if (QApplication::instance() == nullptr) {
-      // The program takes no arguments; Qt still reads its environment
-      // (QT_QPA_PLATFORM, QT_SCALE_FACTOR, DISPLAY). Qt keeps a reference to
-      // argc and argv for the application's whole life.
-      static std::string programPath = ProgramFileName();
-      static char* argv[] = {programPath.data(), nullptr};
-      static int argc = 1;
-      ownedApp_ = std::make_unique<QApplication>(argc, argv);
-    }
-    // The core ends the loop when the main window closes, not Qt.
-    QGuiApplication::setQuitOnLastWindowClosed(false);
-    // The program file's name, "min_max" for the program, names it to the
-    // desktop (window class, task bar grouping, its .desktop entry).
-    const QString name = QFileInfo(ToQt(ProgramFileName())).fileName().section(u'.', 0, 0);
-    if (!name.isEmpty()) {
-      QCoreApplication::setApplicationName(name);
-      QGuiApplication::setDesktopFileName(name);
-    }
-    sessionEnd_ = std::make_unique<SessionEnd>(events);
-  }
-
-  std::unique_ptr<driver::WindowPeer> CreateWindow(driver::WindowEvents& events) override {
-    return CreateWindowPeer(events);
-  }
-
-  // X11 has no standard way for a launcher to ask for a maximized or
-  // minimized start, so the window opens as designed.
-  driver::ShowState StartupShowState() override { return driver::ShowState::Normal; }
-
-  void RunLoop() override {
-    // The loop may have been told to end before it began.
-    if (!quitRequested_ && QCoreApplication::instance() != nullptr) {
-      running_ = true;
-      QApplication::exec();
-      running_ = false;
-    }
-    quitRequested_ = false;
-  }
-
-  void QuitLoop() override {
-    // exit() also ends every modal loop running inside the main one, so an
-    // end of session during a dialog ends the program as well.
-    if (!running_) quitRequested_ = true;
-    if (QCoreApplication::instance() != nullptr) QCoreApplication::exit(0);
-  }
-
-  void ShowErrorBox(const std::string& caption, const std::string& text) override {
-    qt::ShowErrorBox(caption, text);
-  }
-
-  std::optional<std::string> InputQuery(const std::string& caption, const std::string& prompt,
-                                        const std::string& initial, int maxLength) override {
-    return RunInputDialog(caption, prompt, initial, maxLength);
-  }
-
-  void Shutdown() noexcept override {
-    sessionEnd_.reset();
-    if (ownedApp_) {
-      // Widgets whose deletion waited for the loop go before the application.
-      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-      ownedApp_.reset();
-    }
-  }
-
-  // The program keeps no stream of its own: std::cout and std::cerr write
-  // through to C's stdio as long as they stay synchronized with it (the
-  // default), so flushing stdio flushes them too, and the start never has to
-  // set up the iostreams and their locale for this.
-  [[noreturn]] void ExitProcess(int code) override {
-    std::fflush(nullptr);
-    std::exit(code);
-  }
-
- private:
-  bool started_ = false;
-  bool running_ = false;
-  bool quitRequested_ = false;
-  std::unique_ptr<QApplication> ownedApp_;
-  std::unique_ptr<SessionEnd> sessionEnd_;
-};
-
-}  // namespace
-}  // namespace vcl::qt
-
-std::unique_ptr<vcl::driver::Platform> vcl::driver::CreatePlatform() {
-  return std::make_unique<vcl::qt::QtPlatform>();
+// The program's icon: pixels built into the program, shown as they are. A
+// program without them simply has no icon of its own.
+QIcon ProgramIcon(const std::string& resource) {
+  const QImage pixels = BuiltInImage(ToQt(resource));
+  return pixels.isNull() ? QIcon() : QIcon(QPixmap::fromImage(pixels));
 }
+}  // namespace
+
+QtPlatform::QtPlatform() = default;
+
+QtPlatform::~QtPlatform() { Shutdown(); }
+
+// Asked before the application exists, so it cannot come from Qt.
+std::string QtPlatform::ProgramFileName() {
+  char path[PATH_MAX];
+  const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path);
+  if (length > 0 && static_cast<size_t>(length) < sizeof path) return std::string(path, static_cast<size_t>(length));
+  if (QCoreApplication::instance() != nullptr) return FromQt(QCoreApplication::applicationFilePath());
+  return {};
+}
+
+void QtPlatform::Start(driver::PlatformEvents& events, const driver::ApplicationIdentity& identity) {
+  if (started_) return;
+  started_ = true;
+  PrepareFontRendering();
+  if (QApplication::instance() == nullptr) {
+    // The program takes no arguments; Qt still reads its environment
+    // (QT_QPA_PLATFORM, QT_SCALE_FACTOR, DISPLAY). Qt keeps a reference to
+    // argc and argv for the application's whole life.
+    static std::string programPath = ProgramFileName();
+    static char* argv[] = {programPath.data(), nullptr};
+    static int argc = 1;
+    ownedApp_ = std::make_unique<QApplication>(argc, argv);
+  }
+  // The core ends the loop when the main window closes, not Qt.
+  QGuiApplication::setQuitOnLastWindowClosed(false);
+  // The program file's name, "min_max" for the program, names it to the
+  // desktop (window class, task bar grouping, its .desktop entry).
+  const QString name = QFileInfo(ToQt(ProgramFileName())).fileName().section(u'.', 0, 0);
+  if (!name.isEmpty()) {
+    QCoreApplication::setApplicationName(name);
+    QGuiApplication::setDesktopFileName(name);
+  }
+  QGuiApplication::setWindowIcon(ProgramIcon(identity.icon));
+  sessionEnd_ = std::make_unique<SessionEnd>(events);
+}
+
+std::unique_ptr<driver::WindowPeer> QtPlatform::MakeWindow(driver::WindowEvents& events) {
+  return CreateWindowPeer(events);
+}
+
+// X11 has no standard way for a launcher to ask for a maximized or
+// minimized start, so the window opens as designed.
+driver::ShowState QtPlatform::StartupShowState() { return driver::ShowState::Normal; }
+
+driver::Size QtPlatform::MeasureText(const TFont& font, const std::string& text) {
+  const QFontMetrics metrics(ToQFont(font));
+  return {metrics.horizontalAdvance(ToQt(text)), metrics.height()};
+}
+
+void QtPlatform::RunLoop() {
+  // The loop may have been told to end before it began.
+  if (!quitRequested_ && QCoreApplication::instance() != nullptr) {
+    running_ = true;
+    QApplication::exec();
+    running_ = false;
+  }
+  quitRequested_ = false;
+}
+
+void QtPlatform::QuitLoop() {
+  // exit() also ends every modal loop running inside the main one; each of
+  // them then reports the application's end.
+  quitRequested_ = true;
+  if (QCoreApplication::instance() != nullptr) QCoreApplication::exit(0);
+}
+
+driver::ModalEnd QtPlatform::ModalEndNow() const {
+  return quitRequested_ ? driver::ModalEnd::ApplicationEnding : driver::ModalEnd::Closed;
+}
+
+driver::ModalEnd QtPlatform::ShowErrorBox(const std::string& caption, const std::string& text) {
+  qt::ShowErrorBox(caption, text);
+  return ModalEndNow();
+}
+
+driver::InputAnswer QtPlatform::InputQuery(const std::string& caption, const std::string& prompt,
+                                           const std::string& initial, int maxLength) {
+  const std::optional<std::string> typed = RunInputDialog(caption, prompt, initial, maxLength);
+  driver::InputAnswer answer;
+  answer.end = ModalEndNow();
+  answer.confirmed = typed.has_value() && answer.end == driver::ModalEnd::Closed;
+  if (answer.confirmed) answer.text = *typed;
+  return answer;
+}
+
+void QtPlatform::Shutdown() noexcept {
+  sessionEnd_.reset();
+  // From inside the application's own dispatch (the session's end, a click
+  // that ends the program) the application stays: the process ends next.
+  if (ownedApp_ && !running_) {
+    // Widgets whose deletion waited for the loop go before the application.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ownedApp_.reset();
+  }
+}
+
+// The program keeps no stream of its own: std::cout and std::cerr write
+// through to C's stdio as long as they stay synchronized with it (the
+// default), so flushing stdio flushes them too. The process ends without
+// running static destructors: everything of the program is released by
+// then, and the toolkit's own state must not be torn down a second time.
+[[noreturn]] void QtPlatform::EndProcess(int code) {
+  std::fflush(nullptr);
+  std::_Exit(code);
+}
+
+}  // namespace vcl::qt

@@ -82,9 +82,12 @@ void SessionEnd::SignalArrived() {
   Announce();
 }
 
+// A signal and the session manager's "die" are the end itself, with no
+// question before: both phases are asked here, one after the other. A
+// program that objects in the first goes on running.
 void SessionEnd::Announce() {
   UpcallScope scope;
-  events_.NativeEndSession();
+  if (events_.NativeQueryEndSession()) events_.NativeEndSession();
 }
 
 }  // namespace vcl::qt

@@ -82,7 +82,12 @@ class NativeWindow final : public QWidget {
   }
 
   driver::Rect Outer() const {
-    if (isVisible() && !fitting_) return FromQRect(frameGeometry());
+    if (isVisible() && !fitting_) {
+      // Minimized or maximized, the window's bounds are those it returns to.
+      if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))
+        return FromQRect(normalGeometry().marginsAdded(frame_));
+      return FromQRect(frameGeometry());
+    }
     if (wanted_) return *wanted_;
     return FromQRect(frameGeometry());
   }
@@ -106,7 +111,11 @@ class NativeWindow final : public QWidget {
     }
     switch (state) {
       case driver::ShowState::Maximized: showMaximized(); break;
-      case driver::ShowState::Minimized: showMinimized(); return;
+      case driver::ShowState::Minimized: showMinimized(); break;
+      case driver::ShowState::MinimizedNoActivate:
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        showMinimized();
+        return;
       case driver::ShowState::Normal: showNormal(); break;
     }
     activateWindow();
@@ -271,18 +280,6 @@ class WindowPeer final : public driver::WindowPeer {
     window_->setPalette(pal);
   }
   void SetFont(const TFont& font) override { window_->setFont(ToQFont(font)); }
-  void SetIcon(const std::string& resource) override {
-    const QString name = ToQt(resource);
-    // Pixels built into the program are shown as they are; a Qt resource
-    // of that name (an image file) is decoded. A program with neither
-    // simply has no icon of its own.
-    if (const QImage pixels = BuiltInImage(name); !pixels.isNull()) {
-      window_->setWindowIcon(QIcon(QPixmap::fromImage(pixels)));
-      return;
-    }
-    const QString path = QStringLiteral(":/") + name;
-    if (QFile::exists(path)) window_->setWindowIcon(QIcon(path));
-  }
   void Show(driver::ShowState state) override { window_->ShowAs(state); }
   bool Visible() const override { return window_->isVisible(); }
 
