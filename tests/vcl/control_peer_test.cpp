@@ -118,6 +118,33 @@ TEST_F(LazyPeers, ChangesAfterShowGoStraightToThePeers) {
   EXPECT_EQ(fake->LogStartingWith("Create"), std::vector<std::string>{});  // nothing made twice
 }
 
+TEST_F(LazyPeers, ALabelFollowsItsTextAndFontAsThePlatformMeasuresThem) {
+  form->Show();
+  label->SetCaption("Maksimum");
+  EXPECT_EQ(PeerOf(0).bounds, (vcl::driver::Rect{16, 48, 6 * 8, 19}));
+  label->SetFont(Serif(19));
+  EXPECT_EQ(PeerOf(0).bounds, (vcl::driver::Rect{16, 48, 6 * 8, 22}));
+  EXPECT_EQ(label->Width(), 48);
+  // Without AutoSize the label keeps the size it is given.
+  label->SetAutoSize(false);
+  label->SetBounds(16, 48, 100, 30);
+  label->SetCaption("M");
+  EXPECT_EQ(PeerOf(0).bounds, (vcl::driver::Rect{16, 48, 100, 30}));
+}
+
+TEST_F(LazyPeers, TheLinkBetweenALabelAndItsControlFollowsFocusControl) {
+  form->Show();
+  EXPECT_EQ(PeerOf(1).labelledBy, &PeerOf(0));
+  label->SetFocusControl(nullptr);
+  EXPECT_EQ(PeerOf(1).labelledBy, nullptr);
+  EXPECT_EQ(edit->AccessibleName(), "");
+  label->SetFocusControl(edit);
+  EXPECT_EQ(PeerOf(1).labelledBy, &PeerOf(0));
+  // A label that goes takes its link along.
+  delete label;
+  EXPECT_EQ(PeerOf(0).labelledBy, nullptr);  // the edit box is now the first peer
+}
+
 TEST_F(LazyPeers, WindowFontReachesControlsThatFollowIt) {
   form->Show();
   vcl::TFont big;

@@ -52,7 +52,7 @@ F: TReaderForm {
   Label1: TLabel {
     Left: 16 Top: 48 Width: 56 Height: 19
     Caption: "Minimum"
-    Font: { Name: "Times New Roman" Height: 16 Color: 0x102030 Charset: DEFAULT_CHARSET
+    Font: { Name: "Times New Roman" Family: ffSerif Height: 16 Color: 0x102030 Charset: DEFAULT_CHARSET
             Style: [fsBold, fsUnderline] }
     ParentFont: false
     FocusControl: Edit1   // defined further down
@@ -83,6 +83,8 @@ F: TReaderForm {
   EXPECT_EQ(form.Label1->Font().Height, 16);
   EXPECT_EQ(form.Label1->Font().Color, 0x102030u);
   EXPECT_EQ(form.Label1->Font().Style, (vcl::TFontStyles{true, false, true, false}));
+  EXPECT_EQ(form.Label1->Font().Family, vcl::TFontFamily::Serif);
+  EXPECT_EQ(form.Font().Family, vcl::TFontFamily::SansSerif);  // not given: the default kind
   EXPECT_FALSE(form.Label1->ParentFont());
   EXPECT_EQ(form.Label1->FocusControl(), form.Edit1);
   EXPECT_EQ(form.Edit1->AccessibleName(), "Minimum");
@@ -195,6 +197,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "test.layout:2: unknown font style 'fsBlink'"},
         BadLayout{"StyleTwice", "F: TReaderForm {\n Font: { Style: [fsBold, fsBold] }\n}",
                   "test.layout:2: font style 'fsBold' given twice"},
+        BadLayout{"UnknownFamily", "F: TReaderForm {\n Font: { Family: ffScript }\n}",
+                  "test.layout:2: unknown font family 'ffScript' for 'Family' of TFont"},
         BadLayout{"UnknownCharset", "F: TReaderForm {\n Font: { Charset: ANSI_CHARSET }\n}",
                   "test.layout:2: unknown character set 'ANSI_CHARSET' for 'Charset' of TFont"},
         // syntax

@@ -134,6 +134,19 @@ TEST_F(Navigation, KeyboardFocusSelectsTheWholeTextAMouseClickDoesNot) {
   EXPECT_EQ(FocusedName(), "Button1");
 }
 
+// The platform shows its focus cues for the keyboard's moves only.
+TEST_F(Navigation, FocusMovesSayWhetherTheKeyboardMovedThem) {
+  ShowAndActivate();
+  EXPECT_EQ(PeerOf("Edit1").lastFocusReason, vcl::driver::FocusReason::Keyboard);  // first activation
+  Window().KeyDown(Key::Tab);
+  EXPECT_EQ(PeerOf("Edit2").lastFocusReason, vcl::driver::FocusReason::Keyboard);
+  Get<TButton>("Button2")->SetFocus();
+  EXPECT_EQ(PeerOf("Button2").lastFocusReason, vcl::driver::FocusReason::Other);
+  Window().KeyDown(Key::Right);
+  EXPECT_EQ(FocusedName(), "Button3");
+  EXPECT_EQ(PeerOf("Button3").lastFocusReason, vcl::driver::FocusReason::Keyboard);
+}
+
 TEST_F(Navigation, EnterOnAFocusedButtonPressesItOnce) {
   ShowAndActivate();
   Get<TButton>("Button2")->SetFocus();
