@@ -1,9 +1,9 @@
 # Run by CPack once the packages are made: puts right what CPack 3.25 gets
 # wrong in the debug symbol package (.ddeb) of a single-package project. Its
 # md5sums name the files by their staging path, so dpkg --verify and lintian
-# find none of them; the symbol files are marked executable; and it has no
-# documentation folder, which Debian's own symbol packages link to the one of
-# the package they belong to.
+# find none of them; the symbol files are marked executable and the folders
+# follow the build's umask; and it lacks the documentation folder that
+# Debian's own symbol packages link to the one of the package they belong to.
 find_program(DPKG_DEB dpkg-deb REQUIRED)
 foreach(package IN LISTS CPACK_PACKAGE_FILES)
   if(NOT package MATCHES "\\.ddeb$")
@@ -25,6 +25,15 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
   set(owner ${CMAKE_MATCH_1})
   file(MAKE_DIRECTORY ${tree}/usr/share/doc)
   file(CREATE_LINK ${owner} ${tree}/usr/share/doc/${name} SYMBOLIC)
+
+  # CPack made the folders under the umask of the build.
+  file(GLOB_RECURSE entries LIST_DIRECTORIES true ${tree}/usr/*)
+  foreach(entry IN LISTS entries ITEMS ${tree} ${tree}/usr)
+    if(IS_DIRECTORY ${entry} AND NOT IS_SYMLINK ${entry})
+      file(CHMOD ${entry} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+                                     GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+    endif()
+  endforeach()
 
   file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${tree} ${tree}/usr/*)
   list(SORT files)
