@@ -42,11 +42,21 @@ app_start
 kill -HUP "$APP_PID"
 expect_end "SIGHUP"
 
-step "SIGTERM while the input dialog is open"
-app_start
-click_control Button1
-wait_dialog
-kill -TERM "$APP_PID"
-expect_end "SIGTERM during the dialog"
+# The dialog taken down by the end answers nothing: no entry is converted
+# and no error box is made on the way out, however briefly.
+for signal in TERM HUP; do
+  step "SIG$signal while the input dialog is open"
+  app_start
+  program_wid=$APP_WID
+  program_log="$E2E_ARTIFACTS/$E2E_NAME-$(printf '%02d' "$_e2e_run").log"
+  click_control Button1
+  wait_dialog
+  windows_watch_start
+  kill -"$signal" "$APP_PID"
+  expect_end "SIG$signal during the dialog"
+  expect_eq "SIG$signal during the dialog: windows made after the signal" "" "$(windows_made_by "$program_wid")"
+  expect_eq "SIG$signal during the dialog: no error box left" "" "$(_visible_window_named min_max)"
+  expect_eq "SIG$signal during the dialog: no error text on stderr" "" "$(grep -F 'valid integer' "$program_log" || true)"
+done
 
 finish

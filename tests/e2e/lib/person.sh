@@ -325,3 +325,46 @@ expect_quiet() { # what
   expect_true "$1: the program still runs" app_alive
   expect_eq "$1: no dialog or error box open" "" "$dlg$err"
 }
+
+# --- windows the program makes ------------------------------------------
+
+_watch_pid=""
+_watch_log=""
+
+# Records, from now on, every window made on the screen (the X server's
+# CreateNotify on the root window): a box shown however briefly leaves its
+# trace there, where polling for its title could miss it. Needs xev.
+windows_watch_start() {
+  command -v xev >/dev/null || session_die "xev is not installed (Debian: x11-utils)"
+  windows_watch_stop
+  _watch_log=$(session_dir)/windows.$RANDOM.log
+  session_spawn xev -root -event substructure -event property </dev/null >"$_watch_log" 2>&1 &
+  _watch_pid=$!
+  # Ready once it reports a change of our own on the root window.
+  local marker=_MIN_MAX_E2E_WATCH_$RANDOM
+  _watch_ready() {
+    xprop -root -f "$1" 8s -set "$1" ready 2>/dev/null
+    grep -q "($1)" "$_watch_log"
+  }
+  poll _watch_ready "$marker" || die "could not watch the windows made on the screen"
+}
+
+windows_watch_stop() {
+  [ -n "$_watch_pid" ] || return 0
+  kill -TERM "$_watch_pid" 2>/dev/null || true
+  wait "$_watch_pid" 2>/dev/null || true
+  _watch_pid=""
+}
+session_on_stop windows_watch_stop
+
+# Prints the ids of the windows that the client owning window `wid` made
+# since windows_watch_start (X gives each client its own range of ids).
+windows_made_by() { # wid
+  windows_watch_stop
+  local base=$(($1 >> 21))
+  local id
+  for id in $(sed -n 's/^ *parent 0x[0-9a-f]*, window \(0x[0-9a-f]*\),.*/\1/p' "$_watch_log"); do
+    (((id >> 21) == base)) && printf '%s\n' "$id"
+  done
+  return 0
+}
