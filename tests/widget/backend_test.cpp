@@ -414,6 +414,45 @@ class BackendTest : public QObject {
     QCOMPARE(form.edit1->Text().size(), longText.size());
   }
 
+  // The program writes a text wider than the box while another control has
+  // the focus: the box shows it from the first character, so the first ink
+  // from the left is the minus sign, a short flat stroke, and not a digit
+  // of its end.
+  void aWrittenTextShowsFromItsStart() {
+    SmallForm form(*platform_);
+    QVERIFY(form.ShowAndActivate());
+    form.button1->GiveFocus(vcl::driver::FocusReason::Other);
+    auto* edit = qobject_cast<QLineEdit*>(WidgetOf(form.edit1));
+    form.edit1->SetText("-715827882,67");
+    // Wider than what the box shows inside its frame.
+    QVERIFY(edit->fontMetrics().horizontalAdvance(edit->text()) > edit->width() - 6);
+    QCOMPARE(edit->cursorPosition(), 0);
+
+    const QImage image = Grab(edit).convertToFormat(QImage::Format_RGB32);
+    const QRect inside = image.rect().adjusted(3, 3, -3, -3);
+    auto ink = [&](int x, int y) { return qGray(image.pixel(x, y)) < 110; };
+    auto rowsOfInk = [&](int x) {
+      QList<int> rows;
+      for (int y = inside.top(); y <= inside.bottom(); ++y)
+        if (ink(x, y)) rows << y;
+      return rows;
+    };
+    int first = inside.left();
+    while (first <= inside.right() && rowsOfInk(first).isEmpty()) ++first;
+    QVERIFY2(first <= inside.left() + 4, qPrintable(QString::number(first)));
+    int top = inside.bottom(), bottom = inside.top();
+    for (int x = first; x <= inside.right() && !rowsOfInk(x).isEmpty(); ++x) {
+      top = qMin(top, rowsOfInk(x).first());
+      bottom = qMax(bottom, rowsOfInk(x).last());
+    }
+    QVERIFY2(bottom - top <= 1, qPrintable(QStringLiteral("first stroke %1 rows high").arg(bottom - top + 1)));
+
+    // Typing in the box is the user's own: the caret stays where it is.
+    form.edit1->GiveFocus(vcl::driver::FocusReason::Other);
+    form.edit1->SetText("12345");
+    QCOMPARE(edit->cursorPosition(), 5);
+  }
+
   void selectionShowsOnlyWhileFocused() {
     SmallForm form(*platform_);
     QVERIFY(form.ShowAndActivate());

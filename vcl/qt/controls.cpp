@@ -144,7 +144,15 @@ class EditPeer final : public ControlPeerBase {
     edit_ = static_cast<EditBox*>(Widget());
   }
   ~EditPeer() override { if (edit_) edit_->Detach(); }
-  void SetText(const std::string& text) override { if (edit_) edit_->setText(ToQt(text)); }
+  void SetText(const std::string& text) override {
+    if (!edit_) return;
+    edit_->setText(ToQt(text));
+    // Qt leaves the caret after the new text and scrolls to it, so a text
+    // wider than the box would show only its end ("-715827882,67" would
+    // read as a positive number). A box the user is not typing in shows
+    // what the program wrote from its first character.
+    if (!edit_->hasFocus()) edit_->setCursorPosition(0);
+  }
   std::string Text() const override { return edit_ ? FromQt(edit_->text()) : std::string(); }
   void SetFont(const TFont& font) override {
     if (!edit_) return;
