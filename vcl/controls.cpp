@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "vcl/forms.h"
-
 namespace vcl {
 
 // ---- TControl --------------------------------------------------------------
@@ -12,24 +10,31 @@ TControl::TControl(TComponent* Owner) : TComponent(Owner) {}
 
 TControl::~TControl() {
   DestroyPeer();
-  if (parent_ != nullptr) parent_->RemoveControl(this);
+  if (parent_ != nullptr) {
+    TControl& holder = *parent_;
+    holder.ControlRemoved(*this);
+  }
 }
 
 void TControl::SetParent(TWinControl* parent) {
   if (parent == parent_) return;
-  if (parent_ != nullptr) {
+  TWinControl* const previous = parent_;
+  if (previous != nullptr) {
     DestroyPeer();
-    parent_->RemoveControl(this);
+    TControl& holder = *previous;
+    holder.ControlRemoved(*this);
   }
   parent_ = parent;
-  if (parent_ == nullptr) return;
-  parent_->InsertControl(this);
-  if (parentFont_) font_ = parent_->Font();
-  if (parentColor_) color_ = parent_->Color();
-  // Controls stand directly on a window; one that is already on screen
-  // gets the new control's native peer at once.
-  if (auto* form = dynamic_cast<TForm*>(parent_); form != nullptr && form->WindowHandle() != nullptr)
-    CreatePeer(*form->WindowHandle());
+  if (parent_ != nullptr) {
+    TControl& holder = *parent_;
+    holder.ControlInserted(*this);
+    if (parentFont_) font_ = parent_->Font();
+    if (parentColor_) color_ = parent_->Color();
+  }
+  ParentChanged(previous);
+  // A window that is already on screen gives the new control its native
+  // peer at once.
+  if (parent_ != nullptr) HandleNeeded();
 }
 
 void TControl::SetLeft(int value) { SetBounds(value, Top(), Width(), Height()); }
@@ -70,10 +75,11 @@ void TControl::SetParentColor(bool value) {
   }
 }
 
-TForm* TControl::ParentForm() const {
-  const TControl* c = this;
-  while (c->parent_ != nullptr) c = c->parent_;
-  return dynamic_cast<TForm*>(const_cast<TControl*>(c));
+WindowSite* TControl::Site() const { return parent_ != nullptr ? parent_->Site() : nullptr; }
+
+void TControl::HandleNeeded() {
+  const WindowSite* site = Site();
+  if (site != nullptr && site->SiteWindow() != nullptr) CreatePeer(*site->SiteWindow());
 }
 
 void TControl::SetTextValue(const std::string& text) {
@@ -118,24 +124,16 @@ void TControl::ColorChanged() {
   if (peer_ != nullptr) peer_->SetColor(color_);
 }
 
-void TControl::ParentFontChanged() {
-  if (!parentFont_ || parent_ == nullptr) return;
-  font_ = parent_->Font();
-  FontChanged();
+void TControl::ParentFontChanged(TControl& control) {
+  if (!control.parentFont_ || control.parent_ == nullptr) return;
+  control.font_ = control.parent_->Font();
+  control.FontChanged();
 }
 
-void TControl::ParentColorChanged() {
-  if (!parentColor_ || parent_ == nullptr) return;
-  color_ = parent_->Color();
-  ColorChanged();
-}
-
-void TControl::NativeClick() noexcept {}
-
-void TControl::NativeFocusIn() noexcept {
-  auto* self = dynamic_cast<TWinControl*>(this);
-  TForm* form = ParentForm();
-  if (self != nullptr && form != nullptr) form->FocusChangedTo(self);
+void TControl::ParentColorChanged(TControl& control) {
+  if (!control.parentColor_ || control.parent_ == nullptr) return;
+  control.color_ = control.parent_->Color();
+  control.ColorChanged();
 }
 
 // ---- TWinControl -----------------------------------------------------------
@@ -144,22 +142,27 @@ TWinControl::TWinControl(TComponent* Owner) : TControl(Owner) {}
 
 TWinControl::~TWinControl() {
   // Controls owned elsewhere that still stand here lose their place.
-  for (TControl* c : controls_) {
-    c->DestroyPeer();
-    c->parent_ = nullptr;
-  }
-  controls_.clear();
+  while (!controls_.empty()) controls_.back()->SetParent(nullptr);
+  if (Parent() != nullptr) std::erase(Parent()->winControls_, this);
 }
 
 void TWinControl::SetTabOrder(int value) { tabOrder_ = value; }
 
 void TWinControl::SetTabStop(bool value) { tabStop_ = value; }
 
-bool TWinControl::CanFocus() const { return ParentForm() != nullptr; }
+bool TWinControl::CanFocus() const { return Site() != nullptr; }
 
-void TWinControl::FocusFor(driver::FocusReason reason) {
-  if (TForm* form = ParentForm(); form != nullptr) form->FocusChangedTo(this);
+// The window's record of the focus follows the native focus-in that the
+// peer reports, not this request: what the window remembers is what the
+// platform did.
+void TWinControl::SetFocus(driver::FocusReason reason) {
+  if (WindowSite* site = Site(); site != nullptr) site->FocusRequested(*this);
   if (Peer() != nullptr) Peer()->GiveFocus(reason);
+  if (reason == driver::FocusReason::Keyboard) FocusedByKeyboard();
+}
+
+void TWinControl::NativeFocusIn() noexcept {
+  if (WindowSite* site = Site(); site != nullptr) site->FocusArrived(*this);
 }
 
 bool TWinControl::Focused() const { return Peer() != nullptr && Peer()->Focused(); }
@@ -171,7 +174,7 @@ void TWinControl::SetAccessibleName(const std::string& name) {
 
 void TWinControl::SetLabelledBy(TControl* label) {
   labelledBy_ = label;
-  if (Peer() != nullptr) Peer()->SetLabelledBy(label != nullptr ? label->Peer() : nullptr);
+  if (Peer() != nullptr) Peer()->SetLabelledBy(label != nullptr ? PeerOf(*label) : nullptr);
 }
 
 void TWinControl::UnlinkLabelPeer() {
@@ -181,34 +184,32 @@ void TWinControl::UnlinkLabelPeer() {
 void TWinControl::InitializePeer(driver::ControlPeer& peer) {
   TControl::InitializePeer(peer);
   if (!accessibleName_.empty()) peer.SetAccessibleName(accessibleName_);
-  if (labelledBy_ != nullptr && labelledBy_->Peer() != nullptr) peer.SetLabelledBy(labelledBy_->Peer());
+  if (labelledBy_ != nullptr && PeerOf(*labelledBy_) != nullptr) peer.SetLabelledBy(PeerOf(*labelledBy_));
 }
 
 void TWinControl::FontChanged() {
   TControl::FontChanged();
-  for (TControl* c : controls_) c->ParentFontChanged();
+  for (TControl* c : controls_) ParentFontChanged(*c);
 }
 
 void TWinControl::ColorChanged() {
   TControl::ColorChanged();
-  for (TControl* c : controls_) c->ParentColorChanged();
+  for (TControl* c : controls_) ParentColorChanged(*c);
 }
 
-void TWinControl::InsertControl(TControl* control) {
-  controls_.push_back(control);
-  if (auto* win = dynamic_cast<TWinControl*>(control); win != nullptr && win->tabOrder_ < 0) {
-    int siblings = 0;
-    for (TControl* c : controls_)
-      if (c != control && dynamic_cast<TWinControl*>(c) != nullptr) ++siblings;
-    win->tabOrder_ = siblings;
-  }
+void TWinControl::ControlInserted(TControl& control) { controls_.push_back(&control); }
+
+void TWinControl::ControlRemoved(TControl& control) {
+  std::erase(controls_, &control);
+  if (WindowSite* site = Site(); site != nullptr) site->ControlLeaving(control);
 }
 
-void TWinControl::RemoveControl(TControl* control) {
-  auto it = std::find(controls_.begin(), controls_.end(), control);
-  if (it == controls_.end()) return;
-  controls_.erase(it);
-  if (TForm* form = ParentForm(); form != nullptr && form->ActiveControl() == control) form->FocusChangedTo(nullptr);
+void TWinControl::ParentChanged(TWinControl* previous) {
+  if (previous != nullptr) std::erase(previous->winControls_, this);
+  if (Parent() == nullptr) return;
+  // Not yet placed: the next free place in the new parent's tab order.
+  if (tabOrder_ < 0) tabOrder_ = static_cast<int>(Parent()->winControls_.size());
+  Parent()->winControls_.push_back(this);
 }
 
 }  // namespace vcl

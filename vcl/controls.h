@@ -15,8 +15,28 @@
 
 namespace vcl {
 
+class TControl;
 class TWinControl;
-class TForm;
+
+// The window that controls stand on, as they see it: where their native
+// peers are made, and the window's record of which control has the focus.
+// TForm implements it; a control reaches it through its parents (Site()).
+class WindowSite {
+ public:
+  // The native window the controls' peers go on; null until it exists.
+  virtual driver::WindowPeer* SiteWindow() const = 0;
+  // The native focus arrived at `control` (ControlEvents::NativeFocusIn).
+  virtual void FocusArrived(TWinControl& control) = 0;
+  // `control` asked for the focus. Before the window has been activated
+  // (or while it is hidden) the native side cannot report it yet; the
+  // window then remembers it as the control that will get the focus.
+  virtual void FocusRequested(TWinControl& control) = 0;
+  // `control` leaves the window: no record of it may stay.
+  virtual void ControlLeaving(TControl& control) = 0;
+
+ protected:
+  ~WindowSite() = default;
+};
 
 class TControl : public TComponent, protected driver::ControlEvents {
  public:
@@ -55,10 +75,10 @@ class TControl : public TComponent, protected driver::ControlEvents {
   bool ParentColor() const { return parentColor_; }
   void SetParentColor(bool value);
 
-  // The window the control stands on (itself for a window), or null.
-  TForm* ParentForm() const;
-
   bool HandleAllocated() const { return peer_ != nullptr; }
+  // Makes the native peer now if the window the control stands on has its
+  // native window (a window makes its own and its controls').
+  virtual void HandleNeeded();
 
  protected:
   // The caption of a label, button or window, the text of an edit box.
@@ -66,6 +86,12 @@ class TControl : public TComponent, protected driver::ControlEvents {
   void SetTextValue(const std::string& text);
   // Keeps the stored text in step with what the native control shows.
   void StoreTextValue(const std::string& text) { text_ = text; }
+
+  // The window the control stands on (itself for a window), or null.
+  virtual WindowSite* Site() const;
+
+  // The bounds as stored, whatever the native side says now.
+  const driver::Rect& StoredBounds() const { return bounds_; }
 
   // Which native control stands for this one; nothing for a window, which
   // has a native window of its own instead.
@@ -87,16 +113,20 @@ class TControl : public TComponent, protected driver::ControlEvents {
   virtual void FontChanged();
   virtual void ColorChanged();
 
-  // Called when the parent's font or colour changes.
-  void ParentFontChanged();
-  void ParentColorChanged();
+  // For a control that holds others, about one of them: its native peer,
+  // and that the holder's font or colour changed (the control follows it
+  // with ParentFont / ParentColor).
+  static driver::ControlPeer* PeerOf(const TControl& control) { return control.peer_.get(); }
+  static void ParentFontChanged(TControl& control);
+  static void ParentColorChanged(TControl& control);
 
-  // Up-calls of the native control.
-  void NativeClick() noexcept override;
-  void NativeFocusIn() noexcept override;
-
-  friend class TWinControl;
-  friend class TForm;
+  // A control that holds others keeps their list: `control` now stands on
+  // this one, or no longer does.
+  virtual void ControlInserted(TControl& /*control*/) {}
+  virtual void ControlRemoved(TControl& /*control*/) {}
+  // The control was put on another parent (or taken off); `previous` is
+  // the one it stood on before.
+  virtual void ParentChanged(TWinControl* /*previous*/) {}
 
  private:
   TWinControl* parent_ = nullptr;
@@ -127,8 +157,10 @@ class TWinControl : public TControl {
   // Whether the control can take the focus now: it stands on a window.
   virtual bool CanFocus() const;
   // Gives the control the focus (or, before its window is shown, makes it
-  // the control that will get the focus).
-  void SetFocus() { FocusFor(driver::FocusReason::Other); }
+  // the control that will get the focus), saying why: the platform shows
+  // its focus cues only when the keyboard moved it, and an edit box the
+  // keyboard reaches selects its whole text.
+  void SetFocus(driver::FocusReason reason = driver::FocusReason::Other);
   // Whether the control has the native focus now.
   virtual bool Focused() const;
 
@@ -145,24 +177,25 @@ class TWinControl : public TControl {
   // The controls standing on this one, in the order they were put there.
   int ControlCount() const { return static_cast<int>(controls_.size()); }
   TControl* Controls(int index) const { return controls_.at(static_cast<std::size_t>(index)); }
+  // Those of them that can hold the focus, in the same order.
+  const std::vector<TWinControl*>& WinControls() const { return winControls_; }
 
  protected:
   // The focus came by Tab, an arrow key or the window's first activation.
   virtual void FocusedByKeyboard() {}
-  // SetFocus, saying why the focus moves: the platform shows its focus cues
-  // only for the keyboard.
-  virtual void FocusFor(driver::FocusReason reason);
   void InitializePeer(driver::ControlPeer& peer) override;
   void FontChanged() override;
   void ColorChanged() override;
+  void ControlInserted(TControl& control) override;
+  void ControlRemoved(TControl& control) override;
+  void ParentChanged(TWinControl* previous) override;
+  // The native focus arrived here: the window hears of it.
+  void NativeFocusIn() noexcept override;
 
  private:
-  friend class TControl;
-  friend class TForm;
-  void InsertControl(TControl* control);
-  void RemoveControl(TControl* control);
-
   std::vector<TControl*> controls_;
+  // The ones among them that can take the focus, in the same order.
+  std::vector<TWinControl*> winControls_;
   int tabOrder_ = -1;  // -1: not yet placed; the parent gives the next free place
   bool tabStop_ = true;
   std::string accessibleName_;

@@ -18,7 +18,7 @@ TForm::~TForm() {
   // The controls go while this is still a whole window, so that their
   // references here are dropped and their peers go before the window's.
   DestroyComponents();
-  for (int i = ControlCount() - 1; i >= 0; --i) Controls(i)->DestroyPeer();
+  while (ControlCount() > 0) Controls(ControlCount() - 1)->SetParent(nullptr);
   window_.reset();
 }
 
@@ -30,16 +30,30 @@ int TForm::Width() const { return window_ != nullptr ? window_->Bounds().Width :
 int TForm::Height() const { return window_ != nullptr ? window_->Bounds().Height : TWinControl::Height(); }
 
 void TForm::SetActiveControl(TWinControl* control) {
-  activeControl_ = control;
-  if (control != nullptr && Visible()) control->SetFocus();
+  if (control == nullptr) {
+    activeControl_ = nullptr;
+    return;
+  }
+  FocusRequested(*control);
+  if (Visible()) control->SetFocus();
+}
+
+WindowSite* TForm::Site() const { return const_cast<TForm*>(this); }
+
+void TForm::FocusArrived(TWinControl& control) { activeControl_ = &control; }
+
+void TForm::FocusRequested(TWinControl& control) {
+  if (!activated_ || !Visible()) activeControl_ = &control;
+}
+
+void TForm::ControlLeaving(TControl& control) {
+  if (activeControl_ != nullptr && static_cast<TControl*>(activeControl_) == &control) activeControl_ = nullptr;
 }
 
 std::vector<TWinControl*> TForm::TabOrderList() const {
   std::vector<TWinControl*> list;
-  for (int i = 0; i < ControlCount(); ++i) {
-    auto* c = dynamic_cast<TWinControl*>(Controls(i));
-    if (c != nullptr && c->TabStop() && c->CanFocus()) list.push_back(c);
-  }
+  for (TWinControl* c : WinControls())
+    if (c->TabStop() && c->CanFocus()) list.push_back(c);
   std::stable_sort(list.begin(), list.end(),
                    [](const TWinControl* a, const TWinControl* b) { return a->TabOrder() < b->TabOrder(); });
   return list;
@@ -56,12 +70,8 @@ TWinControl* TForm::FindNextControl(TWinControl* current, bool forward) const {
 }
 
 void TForm::SelectNext(bool forward) {
-  if (TWinControl* next = FindNextControl(activeControl_, forward); next != nullptr) FocusByKeyboard(next);
-}
-
-void TForm::FocusByKeyboard(TWinControl* control) {
-  control->FocusFor(driver::FocusReason::Keyboard);
-  control->FocusedByKeyboard();
+  if (TWinControl* next = FindNextControl(activeControl_, forward); next != nullptr)
+    next->SetFocus(driver::FocusReason::Keyboard);
 }
 
 void TForm::Show() { ShowWithState(driver::ShowState::Normal); }
@@ -90,11 +100,11 @@ void TForm::DoClose() {
 void TForm::HandleNeeded() {
   if (window_ != nullptr) return;
   window_ = ThePlatform().MakeWindow(*this);
-  window_->SetBounds(bounds_);
+  window_->SetBounds(StoredBounds());
   window_->SetCaption(Caption());
   window_->SetColor(Color());
   window_->SetFont(Font());
-  for (int i = 0; i < ControlCount(); ++i) Controls(i)->CreatePeer(*window_);
+  for (int i = 0; i < ControlCount(); ++i) Controls(i)->HandleNeeded();
 }
 
 void TForm::Notification(TComponent* component, TOperation operation) {
@@ -105,8 +115,7 @@ void TForm::Notification(TComponent* component, TOperation operation) {
 // The stored bounds stay the design values; the native frame is the truth
 // once it exists (the user may have moved or resized it).
 void TForm::BoundsChanged() {
-  if (window_ != nullptr) window_->SetBounds(driver::Rect{TWinControl::Left(), TWinControl::Top(),
-                                                          TWinControl::Width(), TWinControl::Height()});
+  if (window_ != nullptr) window_->SetBounds(StoredBounds());
 }
 
 void TForm::TextChanged() {
@@ -167,7 +176,7 @@ void TForm::NativeActivate() noexcept {
     const auto list = TabOrderList();
     if (target == nullptr || std::find(list.begin(), list.end(), target) == list.end())
       target = FindNextControl(nullptr, true);
-    if (target != nullptr) FocusByKeyboard(target);
+    if (target != nullptr) target->SetFocus(driver::FocusReason::Keyboard);
   });
 }
 

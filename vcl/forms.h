@@ -16,7 +16,7 @@ namespace vcl {
 // A top-level window. Its Left/Top/Width/Height are the outer frame on the
 // screen, title bar included; its controls' positions are relative to its
 // client area.
-class TForm : public TWinControl, protected driver::WindowEvents {
+class TForm : public TWinControl, protected driver::WindowEvents, private WindowSite {
  public:
   static constexpr std::string_view kClassName = "TForm";
   explicit TForm(TComponent* Owner);
@@ -33,7 +33,8 @@ class TForm : public TWinControl, protected driver::WindowEvents {
   int Width() const override;
   int Height() const override;
 
-  // The control that has (or, before the window is shown, will get) the focus.
+  // The control that has the focus, as the native side last reported it;
+  // before the window is first activated, the one that will get it.
   TWinControl* ActiveControl() const { return activeControl_; }
   void SetActiveControl(TWinControl* control);
 
@@ -55,7 +56,7 @@ class TForm : public TWinControl, protected driver::WindowEvents {
   bool CloseQuery();
 
   // Makes the native window and every control's native peer now.
-  void HandleNeeded();
+  void HandleNeeded() override;
   driver::WindowPeer* WindowHandle() const { return window_.get(); }
 
   // Consulted before the window closes; set CanClose to false to keep it open.
@@ -70,18 +71,21 @@ class TForm : public TWinControl, protected driver::WindowEvents {
   void FontChanged() override;
   void ColorChanged() override;
 
+  WindowSite* Site() const override;
+
   bool NativeKeyDown(const driver::KeyPress& key) noexcept override;
   bool NativeCloseQuery() noexcept override;
   void NativeClose() noexcept override;
   void NativeActivate() noexcept override;
 
  private:
-  friend class TControl;
-  friend class TWinControl;
-  // Focus moved by the keyboard: an edit box then selects its whole text.
-  void FocusByKeyboard(TWinControl* control);
+  // What the window's controls ask of it.
+  driver::WindowPeer* SiteWindow() const override { return window_.get(); }
+  void FocusArrived(TWinControl& control) override;
+  void FocusRequested(TWinControl& control) override;
+  void ControlLeaving(TControl& control) override;
+
   void DoClose();
-  void FocusChangedTo(TWinControl* control) { activeControl_ = control; }
 
   std::unique_ptr<driver::WindowPeer> window_;
   TWinControl* activeControl_ = nullptr;

@@ -52,6 +52,9 @@ void FakeControl::GiveFocus(vcl::driver::FocusReason reason) {
   const bool keyboard = reason == vcl::driver::FocusReason::Keyboard;
   window.platform.Log(label + ".GiveFocus" + (keyboard ? " by keyboard" : ""));
   lastFocusReason = reason;
+  if (!window.platform.holdFocusIn) FocusArrives();
+}
+void FakeControl::FocusArrives() {
   window.focused = this;
   events.NativeFocusIn();
 }

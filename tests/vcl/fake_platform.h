@@ -39,6 +39,9 @@ class FakeControl final : public vcl::driver::ControlPeer {
   void UserType(const std::string& typed) { text = typed; }
   void UserClick();
   void UserMouseFocus();
+  // The native focus arrives here now (after a GiveFocus the window system
+  // held back, see FakePlatform::holdFocusIn).
+  void FocusArrives();
 
   FakeWindow& window;
   ControlKind kind;
@@ -122,6 +125,10 @@ class FakePlatform final : public vcl::driver::Platform {
   vcl::driver::ApplicationIdentity identity;
   std::vector<FakeWindow*> windows;
   int controlsMade = 0;
+
+  // GiveFocus moves nothing and reports nothing: the window system has
+  // not acted on it yet (a window that is not active).
+  bool holdFocusIn = false;
 
   // What the user does while the loop runs; the loop ends after it.
   std::function<void()> whileRunning;

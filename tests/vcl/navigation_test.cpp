@@ -98,6 +98,31 @@ TEST_F(Navigation, ActiveControlChosenBeforeShowGetsTheInitialFocus) {
   EXPECT_EQ(FocusedName(), "Button2");
 }
 
+TEST_F(Navigation, SetFocusBeforeTheWindowExistsChoosesTheInitialFocus) {
+  Get<TEdit>("Edit3")->SetFocus();
+  EXPECT_EQ(form->ActiveControl(), Get<TEdit>("Edit3"));
+  ShowAndActivate();
+  EXPECT_EQ(FocusedName(), "Edit3");
+  EXPECT_EQ(PeerOf("Edit3").selectAllCount, 1);
+}
+
+// The window's record of the focus is what the native side reported, not
+// what was asked of it.
+TEST_F(Navigation, TheActiveControlIsWhereTheNativeFocusArrived) {
+  ShowAndActivate();
+  fake->holdFocusIn = true;
+  Get<TButton>("Button2")->SetFocus();
+  EXPECT_EQ(form->ActiveControl(), Get<TEdit>("Edit1"));
+  // Tab moves on from where the focus is, not from where it was asked to go.
+  EXPECT_TRUE(Window().KeyDown(Key::Tab));
+  EXPECT_EQ(PeerOf("Edit2").lastFocusReason, vcl::driver::FocusReason::Keyboard);
+  PeerOf("Button2").FocusArrives();
+  EXPECT_EQ(form->ActiveControl(), Get<TButton>("Button2"));
+  fake->holdFocusIn = false;
+  EXPECT_TRUE(Window().KeyDown(Key::Tab));
+  EXPECT_EQ(FocusedName(), "Button3");
+}
+
 TEST_F(Navigation, TabVisitsTheTabOrderAndWraps) {
   ShowAndActivate();
   EXPECT_EQ(Walk(Key::Tab, false, 6),
