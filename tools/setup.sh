@@ -9,7 +9,8 @@ build_dir=${MIN_MAX_BUILD_DIR:-$repo_root/build}
 run_packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libxcb1-dev fonts-liberation)
 # What the test suites and benchmarks need on top.
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
-  xvfb xauth openbox xdotool xclip x11-utils imagemagick dpkg-dev file lintian)
+  xvfb xauth openbox xdotool xclip x11-utils imagemagick dpkg-dev file lintian
+  dbus at-spi2-core python3-pyatspi)
 
 missing_packages() {
   local pkg

@@ -66,6 +66,8 @@ class InputDialog final : public QDialog {
     edit_->setText(initial);
     edit_->selectAll();
     edit_->setGeometry(margin, prompt_->geometry().bottom() + 1 + du.Y(4), inner, du.Y(12));
+    // The prompt names the box for a screen reader (and links to it).
+    prompt_->setBuddy(edit_);
 
     const int buttonWidth = du.X(50);
     const int buttonHeight = du.Y(14);

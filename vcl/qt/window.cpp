@@ -1,5 +1,7 @@
 #include "vcl/qt/window.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
@@ -289,9 +291,20 @@ class WindowPeer final : public driver::WindowPeer {
   QPointer<NativeWindow> window_;
 };
 
+// Qt takes a plain top-level QWidget for a client area ("filler" to a
+// screen reader, which passes over it); as a frame it is announced with its
+// title.
+QAccessibleInterface* AccessibleWindow(const QString&, QObject* object) {
+  if (auto* window = dynamic_cast<NativeWindow*>(object); window != nullptr)
+    return new QAccessibleWidget(window, QAccessible::Window);
+  return nullptr;
+}
+
 }  // namespace
 
 std::unique_ptr<driver::WindowPeer> CreateWindowPeer(driver::WindowEvents& events) {
+  static const bool accessibleAsFrame = (QAccessible::installFactory(&AccessibleWindow), true);
+  (void)accessibleAsFrame;
   return std::make_unique<WindowPeer>(events);
 }
 
