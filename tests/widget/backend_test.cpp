@@ -182,6 +182,23 @@ class BackendTest : public QObject {
     QVERIFY(QFontDatabase::hasFamily(family));
   }
 
+  // A face that is missing, with no stand-in of its own, resolves to an
+  // installed face of the kind its font asks for.
+  void missingFaceFallsBackToOneOfItsKind() {
+    const QString sans = vcl::qt::ResolveFontFamily("No Such Face", vcl::TFontFamily::SansSerif);
+    const QString serif = vcl::qt::ResolveFontFamily("No Such Face", vcl::TFontFamily::Serif);
+    const QString fixed = vcl::qt::ResolveFontFamily("No Such Face", vcl::TFontFamily::Fixed);
+    for (const QString& family : {sans, serif, fixed}) QVERIFY2(QFontDatabase::hasFamily(family), qPrintable(family));
+    QVERIFY2(serif != sans, qPrintable(serif));
+    QVERIFY2(QFontDatabase::isFixedPitch(fixed), qPrintable(fixed));
+    QVERIFY2(!QFontDatabase::isFixedPitch(sans), qPrintable(sans));
+    // ToQFont takes the font's own family.
+    vcl::TFont font;
+    font.Name = "No Such Face";
+    font.Family = vcl::TFontFamily::Fixed;
+    QCOMPARE(QFontInfo(vcl::qt::ToQFont(font)).family(), fixed);
+  }
+
   void fontStyles() {
     vcl::TFont font;
     font.Style.Bold = true;
@@ -453,6 +470,45 @@ class BackendTest : public QObject {
     QCOMPARE(edit->cursorPosition(), 5);
   }
 
+  // A one-line box keeps what comes before the first line break of pasted
+  // text, wherever the caret is, as the native one-line edit does.
+  void pastingLinesIntoAOneLineBox_data() {
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<int>("caretAfter");
+    QTest::newRow("a terminal's line") << "42\n" << "" << 0 << "42" << 2;
+    QTest::newRow("CR LF") << "42\r\n" << "" << 0 << "42" << 2;
+    QTest::newRow("several lines") << "42\n17\n" << "" << 0 << "42" << 2;
+    QTest::newRow("a line break first") << "\n42" << "" << 0 << "" << 0;
+    QTest::newRow("Unicode line separator") << QStringLiteral("4\u20282") << "" << 0 << "4" << 1;
+    QTest::newRow("inside a text") << "42\n9" << "abcd" << 2 << "ab42cd" << 4;
+    QTest::newRow("one line as it is") << "-15" << "x" << 1 << "x-15" << 4;
+  }
+  void pastingLinesIntoAOneLineBox() {
+    QFETCH(QString, pasted);
+    QFETCH(QString, before);
+    QFETCH(int, caret);
+    QFETCH(QString, after);
+    QFETCH(int, caretAfter);
+    SmallForm form(*platform_);
+    QVERIFY(form.ShowAndActivate());
+    auto* edit = qobject_cast<QLineEdit*>(WidgetOf(form.edit1));
+    form.edit1->GiveFocus(vcl::driver::FocusReason::Other);
+    form.edit1->SetText(before.toStdString());
+    edit->setCursorPosition(caret);
+    QApplication::clipboard()->setText(pasted);
+    PressKey(Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit->text(), after);
+    QCOMPARE(edit->cursorPosition(), caretAfter);
+    // The context menu's Paste takes the same road.
+    form.edit1->SetText(before.toStdString());
+    edit->setCursorPosition(caret);
+    edit->paste();
+    QCOMPARE(QString::fromStdString(form.edit1->Text()), after);
+  }
+
   void selectionShowsOnlyWhileFocused() {
     SmallForm form(*platform_);
     QVERIFY(form.ShowAndActivate());
@@ -711,6 +767,17 @@ class BackendTest : public QObject {
     const auto result = platform_->InputQuery("Wprowadz liczbe", "Podaj liczbe n", "", 255);
     QVERIFY(result.confirmed);
     QCOMPARE(result.text.size(), std::size_t{255});
+  }
+
+  void pastingALineIntoTheInputDialog() {
+    QApplication::clipboard()->setText(QStringLiteral("42\n"));
+    OnNextModal([](QWidget*) {
+      PressKey(Qt::Key_V, Qt::ControlModifier);
+      PressKey(Qt::Key_Return);
+    });
+    const auto result = platform_->InputQuery("Wprowadz liczbe", "Podaj liczbe n", "", 255);
+    QVERIFY(result.confirmed);
+    QCOMPARE(result.text, std::string("42"));
   }
 
   void inputDialogWrapsALongPrompt() {

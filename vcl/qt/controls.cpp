@@ -11,6 +11,7 @@
 
 #include "vcl/qt/colors.h"
 #include "vcl/qt/fonts.h"
+#include "vcl/qt/one_line.h"
 #include "vcl/qt/text.h"
 #include "vcl/qt/upcall.h"
 
@@ -47,6 +48,7 @@ class EditBox final : public QLineEdit, public Reporter {
     setFrame(true);
     // The box takes any length of text.
     setMaxLength(std::numeric_limits<int>::max());
+    OneLineText::Install(*this);
     UpdateSelectionColors();
   }
 

@@ -14,6 +14,7 @@
 #include "vcl/qt/activation.h"
 #include "vcl/qt/fonts.h"
 #include "vcl/qt/frame_extents.h"
+#include "vcl/qt/one_line.h"
 #include "vcl/qt/text.h"
 
 namespace vcl::qt {
@@ -63,6 +64,7 @@ class InputDialog final : public QDialog {
 
     edit_ = new QLineEdit(this);
     edit_->setMaxLength(maxLength > 0 ? maxLength : std::numeric_limits<int>::max());
+    OneLineText::Install(*edit_);
     edit_->setText(initial);
     edit_->selectAll();
     edit_->setGeometry(margin, prompt_->geometry().bottom() + 1 + du.Y(4), inner, du.Y(12));
