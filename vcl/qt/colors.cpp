@@ -6,18 +6,13 @@
 namespace vcl::qt {
 namespace {
 
+// The system colours a stored layout can name.
 QPalette::ColorRole SystemColorRole(TColor color) {
-  switch (color & 0xFFu) {
-    case clWindow & 0xFFu: return QPalette::Base;
-    case clWindowText & 0xFFu: return QPalette::WindowText;
-    case clBtnText & 0xFFu: return QPalette::ButtonText;
-    case 0x0D: return QPalette::Highlight;        // clHighlight
-    case 0x0E: return QPalette::HighlightedText;  // clHighlightText
-    case 0x10: return QPalette::Dark;             // clBtnShadow
-    case 0x14: return QPalette::Light;            // clBtnHighlight
-    case 0x17: return QPalette::ToolTipText;      // clInfoText
-    case 0x18: return QPalette::ToolTipBase;      // clInfoBk
-    case clBtnFace & 0xFFu:
+  switch (color) {
+    case clWindow: return QPalette::Base;
+    case clWindowText: return QPalette::WindowText;
+    case clBtnText: return QPalette::ButtonText;
+    case clBtnFace:
     default: return QPalette::Button;
   }
 }

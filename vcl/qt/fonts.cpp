@@ -16,19 +16,15 @@ namespace {
 
 struct StandIn {
   const char* face;
-  std::array<const char*, 4> candidates;
-  QFont::StyleHint kind;
+  std::array<const char*, 3> candidates;
 };
 
-// Liberation and the Chrome OS faces (Arimo, Tinos, Cousine) share the
-// advance widths of the Windows faces; DejaVu is the last resort on Debian.
-constexpr std::array<StandIn, 6> kStandIns{{
-    {"MS Sans Serif", {"Liberation Sans", "Arimo", "DejaVu Sans", nullptr}, QFont::SansSerif},
-    {"Microsoft Sans Serif", {"Liberation Sans", "Arimo", "DejaVu Sans", nullptr}, QFont::SansSerif},
-    {"Arial", {"Liberation Sans", "Arimo", "DejaVu Sans", nullptr}, QFont::SansSerif},
-    {"Tahoma", {"Liberation Sans", "Arimo", "DejaVu Sans", nullptr}, QFont::SansSerif},
-    {"Times New Roman", {"Liberation Serif", "Tinos", "DejaVu Serif", nullptr}, QFont::Serif},
-    {"Courier New", {"Liberation Mono", "Cousine", "DejaVu Sans Mono", nullptr}, QFont::Monospace},
+// The Windows faces the program's layout and the input dialog name.
+// Liberation and the Chrome OS faces (Arimo, Tinos) share their advance
+// widths; DejaVu is the last resort on Debian.
+constexpr std::array<StandIn, 2> kStandIns{{
+    {"MS Sans Serif", {"Liberation Sans", "Arimo", "DejaVu Sans"}},
+    {"Times New Roman", {"Liberation Serif", "Tinos", "DejaVu Serif"}},
 }};
 
 const StandIn* FindStandIn(const QString& face) {
@@ -56,18 +52,17 @@ bool Installed(const QString& family) {
   return installed.contains(family.toCaseFolded());
 }
 
-QString Resolve(const QString& face) {
+QString Resolve(const QString& face, TFontFamily family) {
   if (Installed(face)) return face;
-  const StandIn* standIn = FindStandIn(face);
-  if (standIn != nullptr) {
+  if (const StandIn* standIn = FindStandIn(face)) {
     for (const char* candidate : standIn->candidates) {
-      if (candidate != nullptr && Installed(QLatin1String(candidate))) {
-        return QLatin1String(candidate);
-      }
+      if (Installed(QLatin1String(candidate))) return QLatin1String(candidate);
     }
   }
-  // Let the font matcher pick the platform's face of that kind.
-  const QFont::StyleHint kind = standIn != nullptr ? standIn->kind : QFont::SansSerif;
+  // Let the font matcher pick the platform's face of the font's kind.
+  const QFont::StyleHint kind = family == TFontFamily::Serif   ? QFont::Serif
+                                : family == TFontFamily::Fixed ? QFont::Monospace
+                                                               : QFont::SansSerif;
   QFont probe(kind == QFont::Serif       ? QStringLiteral("serif")
               : kind == QFont::Monospace ? QStringLiteral("monospace")
                                          : QStringLiteral("sans-serif"));
@@ -87,17 +82,17 @@ void PrepareFontRendering() {
   qputenv("FREETYPE_PROPERTIES", properties);
 }
 
-QString ResolveFontFamily(const std::string& name) {
+QString ResolveFontFamily(const std::string& name, TFontFamily family) {
   // Asked for every control; the font database does not change while we run.
-  static QHash<QString, QString> resolved;
-  const QString face = ToQt(name);
-  auto it = resolved.constFind(face);
+  static QHash<QPair<QString, int>, QString> resolved;
+  const QPair<QString, int> key(ToQt(name), static_cast<int>(family));
+  auto it = resolved.constFind(key);
   if (it != resolved.constEnd()) return *it;
-  return *resolved.insert(face, Resolve(face));
+  return *resolved.insert(key, Resolve(key.first, family));
 }
 
 QFont ToQFont(const TFont& font) {
-  QFont result(ResolveFontFamily(font.Name));
+  QFont result(ResolveFontFamily(font.Name, font.Family));
   // Whole-pixel glyph widths belong to 96 dpi screens; on a scaled one the
   // glyphs are drawn at the screen's size and must be placed by their exact
   // widths, or they run into each other.
@@ -105,7 +100,7 @@ QFont ToQFont(const TFont& font) {
   if (screen != nullptr && screen->devicePixelRatio() == 1.0) {
     result.setHintingPreference(QFont::PreferFullHinting);
   }
-  if (font.Height != 0) result.setPixelSize(font.Height > 0 ? font.Height : -font.Height);
+  if (font.Height > 0) result.setPixelSize(font.Height);
   result.setBold(font.Style.Bold);
   result.setItalic(font.Style.Italic);
   result.setUnderline(font.Style.Underline);

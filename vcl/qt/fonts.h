@@ -19,8 +19,8 @@ void PrepareFontRendering();
 
 // The installed family that stands for `name`: the face itself when it is
 // installed, else the first installed face of its stand-ins, else the
-// platform's default face of the same kind (serif or sans).
-QString ResolveFontFamily(const std::string& name);
+// platform's default face of the font's kind (`family`).
+QString ResolveFontFamily(const std::string& name, TFontFamily family = TFontFamily::SansSerif);
 
 // The font's height is its em size in design pixels (internal leading
 // excluded), which is what a pixel size means to Qt; Qt scales it with the

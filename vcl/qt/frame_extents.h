@@ -23,8 +23,6 @@ class FrameExtentsRequest {
   // frame is then learnt from Qt once the window is mapped.
   static FrameExtentsRequest Send(QWidget& window);
 
-  bool Sent() const { return extentsAtom_ != 0; }
-
   // The frame in device-independent pixels, waiting for the answer if it
   // has not come yet, but never long: a manager that stays silent costs a
   // quarter of a second at most. Nothing when nothing was asked or no
