@@ -58,10 +58,6 @@ const std::string& TApplication::Title() const {
   return title_;
 }
 
-void TApplication::HandleException(TObject* /*Sender*/) noexcept {
-  if (std::exception_ptr error = std::current_exception()) ShowException(error);
-}
-
 void TApplication::ShowException(std::exception_ptr error) noexcept {
   // On the way out nothing is shown: the user asked to end, not to read.
   if (terminated_ || IsAbort(error)) return;
@@ -79,7 +75,7 @@ void TApplication::ShowException(std::exception_ptr error) noexcept {
 
 bool TApplication::NativeQueryEndSession() noexcept {
   bool mayEnd = false;
-  Guarded(this, [&] { mayEnd = mainForm_ == nullptr || mainForm_->CloseQuery(); });
+  Guarded([&] { mayEnd = mainForm_ == nullptr || mainForm_->CloseQuery(); });
   return mayEnd;
 }
 
@@ -96,10 +92,6 @@ void TApplication::Notification(TComponent* component, TOperation operation) {
 
 void TApplication::FormCreated(TForm* form) {
   if (mainForm_ == nullptr) mainForm_ = form;
-}
-
-void ShowActionError(TObject* sender) noexcept {
-  if (Application != nullptr) Application->HandleException(sender);
 }
 
 }  // namespace vcl

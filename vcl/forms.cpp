@@ -140,7 +140,7 @@ bool MovesBackward(driver::Key key) { return key == driver::Key::Left || key == 
 bool TForm::NativeKeyDown(const driver::KeyPress& key) noexcept {
   if (key.ctrl || key.alt) return false;
   bool consumed = false;
-  Guarded(this, [&] {
+  Guarded([&] {
     auto* button = dynamic_cast<TButton*>(activeControl_);
     if (key.key == driver::Key::Tab) {
       consumed = true;
@@ -160,18 +160,18 @@ bool TForm::NativeKeyDown(const driver::KeyPress& key) noexcept {
 
 bool TForm::NativeCloseQuery() noexcept {
   bool canClose = false;
-  Guarded(this, [&] { canClose = CloseQuery(); });
+  Guarded([&] { canClose = CloseQuery(); });
   return canClose;
 }
 
 void TForm::NativeClose() noexcept {
-  Guarded(this, [this] { DoClose(); });
+  Guarded([this] { DoClose(); });
 }
 
 void TForm::NativeActivate() noexcept {
   if (activated_) return;
   activated_ = true;
-  Guarded(this, [this] {
+  Guarded([this] {
     TWinControl* target = activeControl_;
     const auto list = TabOrderList();
     if (target == nullptr || std::find(list.begin(), list.end(), target) == list.end())

@@ -129,12 +129,9 @@ class TApplication : public TComponent, protected driver::PlatformEvents {
 
   TForm* MainForm() const { return mainForm_; }
 
-  // The default error display for the exception being handled; call only
-  // inside a catch block. Never throws.
-  void HandleException(TObject* Sender) noexcept;
-  // Shows an error in the platform's error box: its message by the
-  // full-stop rule, captioned with the title. Shows nothing for EAbort, nor
-  // once the application is ending.
+  // The error display: shows an error in the platform's error box, its
+  // message by the full-stop rule, captioned with the title. Shows nothing
+  // for EAbort, nor once the application is ending. Never throws.
   void ShowException(std::exception_ptr error) noexcept;
 
  protected:

@@ -3,21 +3,19 @@
 // Guarded: whatever the program throws is shown by the application's error
 // display right there, so no exception ever unwinds through a toolkit's
 // event loop.
+#include <exception>
 #include <utility>
 
-#include "vcl/classes.h"
+#include "vcl/forms.h"
 
 namespace vcl {
 
-// Shows the exception being handled; call only inside a catch block.
-void ShowActionError(TObject* sender) noexcept;
-
 template <class F>
-void Guarded(TObject* sender, F&& action) noexcept {
+void Guarded(F&& action) noexcept {
   try {
     std::forward<F>(action)();
   } catch (...) {
-    ShowActionError(sender);
+    if (Application != nullptr) Application->ShowException(std::current_exception());
   }
 }
 

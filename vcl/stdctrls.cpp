@@ -98,7 +98,7 @@ void TButton::Click() {
 }
 
 void TButton::NativeClick() noexcept {
-  Guarded(this, [this] { Click(); });
+  Guarded([this] { Click(); });
 }
 
 }  // namespace vcl

@@ -309,11 +309,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ApplicationTest, TheErrorBoxCaptionFollowsTheProgramFile) {
   fake->programFileName = "C:\\APPS\\CALC.EXE";
-  try {
-    throw vcl::Exception("x");
-  } catch (...) {
-    app->HandleException(nullptr);
-  }
+  app->ShowException(std::make_exception_ptr(vcl::Exception("x")));
   ASSERT_EQ(fake->errorBoxes.size(), 1u);
   EXPECT_EQ(fake->errorBoxes[0].caption, "Calc");
 }
