@@ -6,25 +6,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "numbers/number_list.h"
+#include "sort_cases.h"
 #include "textbook_exchange_sort.h"
 
 namespace {
-
-const std::vector<std::size_t> kLengths = {1000, 10000, 20000};
-
-std::vector<int32_t> RandomList(std::size_t n) {
-  std::mt19937 random(static_cast<unsigned>(n));
-  std::vector<int32_t> list(n);
-  for (int32_t& x : list) x = static_cast<int32_t>(random());
-  return list;
-}
-
-double Comparisons(std::size_t n) { return static_cast<double>(n) * static_cast<double>(n - 1); }
 
 void SetComparisonCounter(benchmark::State& state, std::size_t n) {
   // Time per comparison, shown with an SI prefix ("30p" is 30 picoseconds).
@@ -67,24 +56,6 @@ void RegisterAll() {
     for (std::size_t n : kLengths) bm->Arg(static_cast<int64_t>(n));
     bm->Unit(benchmark::kMillisecond);
   }
-}
-
-bool BothLeaveTheSameList() {
-  bool same = true;
-  for (std::size_t n : kLengths) {
-    const std::vector<int32_t> input = RandomList(n);
-    std::vector<int32_t> textbook = input;
-    TextbookExchangeSort(textbook.data(), n);
-    Numbers = input;
-    SortNumbers();
-    std::vector<int32_t> sorted = input;
-    std::sort(sorted.begin(), sorted.end());
-    if (Numbers != textbook || textbook != sorted) {
-      std::fprintf(stderr, "n=%zu: SortNumbers and the textbook sort disagree\n", n);
-      same = false;
-    }
-  }
-  return same;
 }
 
 // Prints the usual table and keeps the time per iteration of each run.
