@@ -29,13 +29,21 @@ function(min_max_harden_program program)
     if(type STREQUAL "INTERFACE_LIBRARY")
       # Compiles nothing itself; only what it brings in does.
       get_target_property(libraries ${target} INTERFACE_LINK_LIBRARIES)
-    elseif(target STREQUAL program OR type STREQUAL "STATIC_LIBRARY")
+    elseif(target STREQUAL program OR type STREQUAL "STATIC_LIBRARY" OR type STREQUAL "OBJECT_LIBRARY")
       # The checks need the optimiser; without it glibc only warns.
       target_compile_options(${target} PRIVATE
         "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>"
         -fstack-protector-strong)
       set_property(TARGET ${target} PROPERTY POSITION_INDEPENDENT_CODE ON)
       get_target_property(libraries ${target} LINK_LIBRARIES)
+      # A backend's factory comes as the objects of an object library that
+      # the backend names among its interface sources.
+      get_target_property(interface_sources ${target} INTERFACE_SOURCES)
+      if(interface_sources)
+        string(REGEX MATCHALL "TARGET_OBJECTS:[^>]+" object_refs "${interface_sources}")
+        list(TRANSFORM object_refs REPLACE "^TARGET_OBJECTS:" "")
+        list(APPEND libraries ${object_refs})
+      endif()
     else()
       continue()
     endif()
