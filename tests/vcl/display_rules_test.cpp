@@ -29,6 +29,27 @@ INSTANTIATE_TEST_SUITE_P(
                       TitleCase{"ABC123DEF", "Abc123def"}, TitleCase{".hidden", ""}, TitleCase{"", ""},
                       TitleCase{"/usr/bin/", ""}, TitleCase{"A", "A"}));
 
+// Beyond ASCII every character after the first takes Unicode's simple
+// lowercase mapping, the same under every locale; the first keeps its case
+// even when it is more than one byte long.
+INSTANTIATE_TEST_SUITE_P(
+    Unicode, TitleRule,
+    ::testing::Values(TitleCase{"/usr/bin/A\u00C9\u00CE\u00D5", "A\u00E9\u00EE\u00F5"},          // AÉÎÕ: Aéîõ
+                      TitleCase{"\u00C9COLE.EXE", "\u00C9cole"},                                  // École
+                      TitleCase{"\u0141\u00D3D\u0179", "\u0141\u00F3d\u017A"},                 // Łódź
+                      TitleCase{"\u0130STANBUL", "\u0130stanbul"},                                // no locale's dotless i
+                      TitleCase{"I\u015EIK", "I\u015Fik"},                                      // IŞIK: Işik
+                      TitleCase{"\u01C4\u01C4\u01C5", "\u01C4\u01C6\u01C6"},                    // DŽ digraphs
+                      TitleCase{"\u0391\u0398\u0397\u039D\u0391", "\u0391\u03B8\u03B7\u03BD\u03B1"},  // Greek
+                      TitleCase{"\u041C\u041E\u0421\u041A\u0412\u0410", "\u041C\u043E\u0441\u043A\u0432\u0430"},
+                      TitleCase{"\u0531\u0532\u0533", "\u0531\u0562\u0563"},                    // Armenian
+                      TitleCase{"\u1C90\u1C91", "\u1C90\u10D1"},                                // Georgian Mtavruli
+                      TitleCase{"\uFF21\uFF22\uFF23", "\uFF21\uFF42\uFF43"},                    // full width
+                      TitleCase{"\U00010400\U00010400", "\U00010400\U00010428"},                  // Deseret
+                      TitleCase{"\u00DF\u1E9E", "\u00DF\u00DF"},                                // capital sharp s
+                      TitleCase{"\u00C0\u00D7\u00DE\u00FF", "\u00C0\u00D7\u00FE\u00FF"},       // × has no case
+                      TitleCase{"A\xFF\xC3B\xED\xA0\x80", "A\xFF\xC3b\xED\xA0\x80"}));       // no UTF-8: kept
+
 struct StopCase {
   const char* message;
   const char* shown;
