@@ -1,0 +1,117 @@
+#include "vcl/win32/application_window.h"
+
+#include "vcl/win32/upcall.h"
+
+namespace vcl::win32 {
+
+namespace {
+constexpr wchar_t kClassName[] = L"min_max.Application";
+// Posted to itself: hand the activation on to the window the user last had.
+constexpr UINT kActivateLastWindow = WM_APP + 1;
+bool sessionEnding = false;
+
+void RegisterClassOnce(HICON bigIcon, HICON smallIcon) {
+  static bool registered = false;
+  if (registered) return;
+  WNDCLASSEXW cls{};
+  cls.cbSize = sizeof cls;
+  cls.lpfnWndProc = ::DefWindowProcW;
+  cls.hInstance = ::GetModuleHandleW(nullptr);
+  cls.hIcon = bigIcon;
+  cls.hIconSm = smallIcon;
+  cls.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+  cls.lpszClassName = kClassName;
+  registered = ::RegisterClassExW(&cls) != 0;
+}
+}  // namespace
+
+ApplicationWindow::ApplicationWindow(driver::PlatformEvents& events, const std::wstring& title, HICON bigIcon,
+                                     HICON smallIcon)
+    : events_(events), bigIcon_(bigIcon), smallIcon_(smallIcon) {
+  RegisterClassOnce(bigIcon, smallIcon);
+  // A caption and a system menu with Minimize, so that the task bar offers
+  // what it offers for any program; no size, so nothing of it is ever seen.
+  const int x = ::GetSystemMetrics(SM_CXSCREEN) / 2;
+  const int y = ::GetSystemMetrics(SM_CYSCREEN) / 2;
+  hwnd_ = ::CreateWindowExW(0, kClassName, title.c_str(),
+                            WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPSIBLINGS, x, y, 0, 0,
+                            nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+  if (hwnd_ == nullptr) return;
+  ::SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  ::SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WindowProc));
+  if (bigIcon_ != nullptr) ::SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_));
+  if (smallIcon_ != nullptr) ::SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
+  // Nothing that the system menu offers for a window's size applies.
+  if (HMENU menu = ::GetSystemMenu(hwnd_, FALSE)) {
+    ::DeleteMenu(menu, SC_SIZE, MF_BYCOMMAND);
+    ::DeleteMenu(menu, SC_MAXIMIZE, MF_BYCOMMAND);
+  }
+}
+
+ApplicationWindow::~ApplicationWindow() {
+  if (hwnd_ == nullptr) return;
+  ::SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+  ::DestroyWindow(hwnd_);
+}
+
+void ApplicationWindow::ShowButton() {
+  if (hwnd_ == nullptr || ::IsWindowVisible(hwnd_)) return;
+  ::SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0,
+                 SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+}
+
+void ApplicationWindow::Minimize(bool activate) {
+  if (hwnd_ == nullptr) return;
+  ShowButton();
+  ::ShowWindow(hwnd_, activate ? SW_SHOWMINIMIZED : SW_SHOWMINNOACTIVE);
+}
+
+LRESULT ApplicationWindow::QueryEndSession() {
+  UpcallScope scope;
+  return events_.NativeQueryEndSession() ? TRUE : FALSE;
+}
+
+void ApplicationWindow::EndSession() {
+  // Every top-level window hears the end; the first one ends the process.
+  if (sessionEnding) return;
+  sessionEnding = true;
+  UpcallScope scope;
+  events_.NativeEndSession();
+}
+
+void ApplicationWindow::ActivateLastWindow() {
+  const HWND last = ::GetLastActivePopup(hwnd_);
+  HWND target = last != nullptr && last != hwnd_ ? last : main_;
+  if (target != nullptr && ::IsWindowVisible(target) && ::IsWindowEnabled(target)) ::SetActiveWindow(target);
+}
+
+LRESULT CALLBACK ApplicationWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* self = reinterpret_cast<ApplicationWindow*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (self == nullptr) return ::DefWindowProcW(hwnd, message, wParam, lParam);
+  return self->Handle(message, wParam, lParam);
+}
+
+LRESULT ApplicationWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_ACTIVATE:
+      // Activated from the task bar or by Alt+Tab: the user means the
+      // window they were working in.
+      if (LOWORD(wParam) != WA_INACTIVE && HIWORD(wParam) == 0) ::PostMessageW(hwnd_, kActivateLastWindow, 0, 0);
+      return 0;
+    case kActivateLastWindow:
+      if (!Minimized() && ::GetActiveWindow() == hwnd_) ActivateLastWindow();
+      return 0;
+    case WM_CLOSE:
+      // The task bar's Close closes the main window, which asks first.
+      if (main_ != nullptr) ::SendMessageW(main_, WM_CLOSE, 0, 0);
+      return 0;
+    case WM_QUERYENDSESSION: return QueryEndSession();
+    case WM_ENDSESSION:
+      if (wParam != FALSE) EndSession();
+      return 0;
+    default: break;
+  }
+  return ::DefWindowProcW(hwnd_, message, wParam, lParam);
+}
+
+}  // namespace vcl::win32

@@ -1,0 +1,238 @@
+#include "vcl/win32/controls.h"
+
+#include <commctrl.h>
+
+#include "vcl/win32/accessibility.h"
+#include "vcl/win32/colors.h"
+#include "vcl/win32/dpi.h"
+#include "vcl/win32/keys.h"
+#include "vcl/win32/text.h"
+
+namespace vcl::win32 {
+
+namespace {
+
+constexpr UINT_PTR kSubclassId = 1;
+// The window property that leads from a control's window to its peer.
+constexpr wchar_t kPeerProperty[] = L"min_max.Control";
+// An edit box takes text of any length (the system's default is 32767).
+constexpr WPARAM kUnlimitedText = 0x7FFFFFFE;
+
+struct NativeClass {
+  const wchar_t* name;
+  DWORD style;
+  DWORD exStyle;
+};
+
+NativeClass ClassOf(driver::ControlKind kind) {
+  switch (kind) {
+    // One line of plain text: no "&" mnemonic, and no wrapping (a label
+    // sized to its text must not lose its last word to a second line on a
+    // screen whose rounding differs by a pixel).
+    case driver::ControlKind::Label: return {L"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0};
+    // A sunken one-line box that scrolls its text; its selection shows only
+    // while it has the focus (no ES_NOHIDESEL).
+    case driver::ControlKind::Edit: return {L"EDIT", ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE};
+    // Never the default button.
+    case driver::ControlKind::Button: return {L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0};
+  }
+  return {L"STATIC", 0, 0};
+}
+
+bool LeavesOnlyABeep(driver::Key key) {
+  return key == driver::Key::Return || key == driver::Key::Enter || key == driver::Key::Escape ||
+         key == driver::Key::Tab;
+}
+
+}  // namespace
+
+NativeControl::NativeControl(driver::ControlKind kind, driver::ControlEvents& events, ControlHost& host)
+    : kind_(kind), events_(&events), host_(host), color_(kind == driver::ControlKind::Edit ? clWindow : clBtnFace) {
+  const NativeClass cls = ClassOf(kind);
+  hwnd_ = ::CreateWindowExW(cls.exStyle, cls.name, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | cls.style, 0, 0, 0,
+                            0, host.Handle(), nullptr, ::GetModuleHandleW(nullptr), nullptr);
+  if (hwnd_ == nullptr) return;
+  ::SetPropW(hwnd_, kPeerProperty, this);
+  ::SetWindowSubclass(hwnd_, SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+  if (kind == driver::ControlKind::Edit) ::SendMessageW(hwnd_, EM_SETLIMITTEXT, kUnlimitedText, 0);
+  SetFont(font_);
+}
+
+NativeControl::~NativeControl() {
+  LifeWatch::MarkAll(watch_);
+  host_.ControlGone(this);
+  if (hwnd_ == nullptr) return;
+  ::RemoveWindowSubclass(hwnd_, SubclassProc, kSubclassId);
+  ::RemovePropW(hwnd_, kPeerProperty);
+  // The window no longer names any control; a screen reader must not keep
+  // hearing a name for a window handle that may be used again.
+  if (!accessibleName_.empty() || labelledBy_ != nullptr) win32::SetAccessibleName(hwnd_, "");
+  const HWND hwnd = hwnd_;
+  hwnd_ = nullptr;
+  if (watch_ != nullptr) {
+    // Its own procedure is still running below us: hide it now, let the
+    // system take it down once the procedure has returned.
+    ::ShowWindow(hwnd, SW_HIDE);
+    ::PostMessageW(hwnd, WM_CLOSE, 0, 0);
+  } else {
+    ::DestroyWindow(hwnd);
+  }
+}
+
+NativeControl* NativeControl::FromHandle(HWND hwnd) {
+  if (hwnd == nullptr) return nullptr;
+  return static_cast<NativeControl*>(::GetPropW(hwnd, kPeerProperty));
+}
+
+void NativeControl::SetBounds(const driver::Rect& bounds) {
+  bounds_ = bounds;
+  Place();
+  host_.ExtentChanged();
+}
+
+void NativeControl::Place() {
+  if (hwnd_ == nullptr) return;
+  const UINT dpi = host_.Dpi();
+  const POINT offset = host_.ScrollOffset();
+  ::SetWindowPos(hwnd_, nullptr, Scale(bounds_.Left, dpi) - offset.x, Scale(bounds_.Top, dpi) - offset.y,
+                 Scale(bounds_.Width, dpi), Scale(bounds_.Height, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void NativeControl::Rescale() {
+  SetFont(font_);
+  Place();
+}
+
+void NativeControl::SetText(const std::string& text) {
+  if (hwnd_ == nullptr) return;
+  // An edit box shows a text set from outside from its first character,
+  // with the caret in front of it.
+  ::SetWindowTextW(hwnd_, Wide(text).c_str());
+}
+
+std::string NativeControl::Text() const { return WindowText(hwnd_); }
+
+void NativeControl::SetFont(const TFont& font) {
+  font_ = font;
+  Font replacement(font, host_.Dpi());
+  if (hwnd_ != nullptr) ::SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(replacement.Handle()), TRUE);
+  // The control draws with the new font from here on; the old one may go.
+  gdiFont_ = std::move(replacement);
+}
+
+void NativeControl::SetColor(TColor color) {
+  color_ = color;
+  if (hwnd_ != nullptr) ::InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+HBRUSH NativeControl::Colors(HDC dc) const {
+  ::SetTextColor(dc, ToColorRef(font_.Color));
+  ::SetBkColor(dc, ToColorRef(color_));
+  ::SetBkMode(dc, OPAQUE);
+  return BrushOf(color_);
+}
+
+void NativeControl::GiveFocus(driver::FocusReason reason) {
+  if (hwnd_ == nullptr) return;
+  ::SetFocus(hwnd_);
+  if (reason == driver::FocusReason::Keyboard) {
+    // The keyboard is in use: the window shows where the focus is (the
+    // dotted rectangle), as the dialog manager does after a Tab.
+    ::SendMessageW(::GetAncestor(hwnd_, GA_ROOT), WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+  }
+}
+
+bool NativeControl::Focused() const { return hwnd_ != nullptr && ::GetFocus() == hwnd_; }
+
+void NativeControl::SelectAll() {
+  if (hwnd_ != nullptr && kind_ == driver::ControlKind::Edit) ::SendMessageW(hwnd_, EM_SETSEL, 0, -1);
+}
+
+void NativeControl::SetAccessibleName(const std::string& name) {
+  accessibleName_ = name;
+  UpdateAccessibleName();
+}
+
+void NativeControl::SetLabelledBy(driver::ControlPeer* label) {
+  labelledBy_ = dynamic_cast<NativeControl*>(label);
+  if (labelledBy_ != nullptr && labelledBy_->hwnd_ != nullptr && hwnd_ != nullptr) {
+    // The system's own rule names a control after the static text just
+    // before it in z-order: put the label there.
+    HWND before = ::GetWindow(hwnd_, GW_HWNDPREV);
+    if (before != labelledBy_->hwnd_) {
+      ::SetWindowPos(labelledBy_->hwnd_, before != nullptr ? before : HWND_TOP, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+    }
+  }
+  UpdateAccessibleName();
+}
+
+void NativeControl::UpdateAccessibleName() {
+  if (hwnd_ == nullptr) return;
+  std::string name = accessibleName_;
+  if (name.empty() && labelledBy_ != nullptr) name = labelledBy_->Text();
+  win32::SetAccessibleName(hwnd_, name);
+}
+
+void NativeControl::Clicked() {
+  if (events_ == nullptr) return;
+  UpcallScope scope;
+  events_->NativeClick();
+}
+
+LRESULT CALLBACK NativeControl::SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                             DWORD_PTR self) {
+  if (self == 0) return ::DefSubclassProc(hwnd, message, wParam, lParam);
+  return reinterpret_cast<NativeControl*>(self)->Handle(message, wParam, lParam);
+}
+
+LRESULT NativeControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  const HWND hwnd = hwnd_;
+  // Whatever runs below (a click that ends the program) may destroy this
+  // control; its window then waits until its procedure has returned.
+  LifeWatch watch(watch_);
+  switch (message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: {
+      swallowCharacter_ = false;
+      const std::optional<driver::KeyPress> press = ToKeyPress(message, wParam, lParam);
+      if (!press) break;
+      bool consumed = false;
+      {
+        UpcallScope scope;
+        consumed = host_.KeyToCore(*press);
+      }
+      if (watch.Gone()) return 0;
+      // Enter and Escape mean nothing in a one-line box; it would only beep.
+      swallowCharacter_ = consumed || (kind_ == driver::ControlKind::Edit && LeavesOnlyABeep(press->key));
+      if (consumed) return 0;
+      break;
+    }
+    case WM_CHAR:
+    case WM_SYSCHAR:
+      if (swallowCharacter_) {
+        swallowCharacter_ = false;
+        return 0;
+      }
+      break;
+    case WM_SETFOCUS: {
+      const LRESULT result = ::DefSubclassProc(hwnd, message, wParam, lParam);
+      if (watch.Gone()) return result;
+      host_.ControlFocused(hwnd);
+      if (events_ != nullptr) {
+        UpcallScope scope;
+        events_->NativeFocusIn();
+      }
+      return result;
+    }
+    case WM_NCDESTROY:
+      ::RemoveWindowSubclass(hwnd, SubclassProc, kSubclassId);
+      ::RemovePropW(hwnd, kPeerProperty);
+      hwnd_ = nullptr;
+      break;
+    default: break;
+  }
+  return ::DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+}  // namespace vcl::win32

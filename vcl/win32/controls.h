@@ -1,0 +1,89 @@
+#pragma once
+// The native controls of a window: STATIC for a label, EDIT for an edit
+// box, BUTTON for a push button, each a child of its window's client area.
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "vcl/driver/platform.h"
+#include "vcl/win32/fonts.h"
+#include "vcl/win32/upcall.h"
+
+namespace vcl::win32 {
+
+class NativeControl;
+
+// What a control needs of the window it stands on.
+class ControlHost {
+ public:
+  virtual HWND Handle() const = 0;
+  virtual UINT Dpi() const = 0;
+  // How far the client area is scrolled, in screen pixels.
+  virtual POINT ScrollOffset() const = 0;
+  // A key for the core first; true when the core consumed it.
+  virtual bool KeyToCore(const driver::KeyPress& key) = 0;
+  // A control was placed, resized or removed: the scroll range follows.
+  virtual void ExtentChanged() = 0;
+  // A control got the focus: the window shows it.
+  virtual void ControlFocused(HWND control) = 0;
+  // A control is being destroyed.
+  virtual void ControlGone(NativeControl* control) = 0;
+
+ protected:
+  ~ControlHost() = default;
+};
+
+class NativeControl final : public driver::ControlPeer {
+ public:
+  NativeControl(driver::ControlKind kind, driver::ControlEvents& events, ControlHost& host);
+  ~NativeControl() override;
+
+  void SetBounds(const driver::Rect& bounds) override;
+  void SetText(const std::string& text) override;
+  std::string Text() const override;
+  void SetFont(const TFont& font) override;
+  void SetColor(TColor color) override;
+  void GiveFocus(driver::FocusReason reason) override;
+  bool Focused() const override;
+  void SelectAll() override;
+  void SetAccessibleName(const std::string& name) override;
+  void SetLabelledBy(driver::ControlPeer* label) override;
+
+  HWND Handle() const { return hwnd_; }
+  driver::ControlKind Kind() const { return kind_; }
+  const driver::Rect& DesignBounds() const { return bounds_; }
+  // The control of a child window handle, or null.
+  static NativeControl* FromHandle(HWND hwnd);
+
+  // From the window: a button's BN_CLICKED.
+  void Clicked();
+  // From the window: WM_CTLCOLOR*; the brush to paint the background with.
+  HBRUSH Colors(HDC dc) const;
+  // The window moved to a screen of another density, or scrolled.
+  void Rescale();
+  void Place();
+
+ private:
+  static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                       DWORD_PTR self);
+  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+  void UpdateAccessibleName();
+
+  driver::ControlKind kind_;
+  driver::ControlEvents* events_;
+  ControlHost& host_;
+  HWND hwnd_ = nullptr;
+  driver::Rect bounds_;
+  TFont font_;
+  Font gdiFont_;
+  TColor color_;
+  std::string accessibleName_;
+  NativeControl* labelledBy_ = nullptr;
+  // The key just consumed (or one an edit box would only beep at) leaves
+  // no character behind.
+  bool swallowCharacter_ = false;
+  LifeWatch* watch_ = nullptr;
+};
+
+}  // namespace vcl::win32

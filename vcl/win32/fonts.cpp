@@ -1,0 +1,125 @@
+#include "vcl/win32/fonts.h"
+
+#include <array>
+#include <cwchar>
+#include <map>
+
+#include "vcl/win32/dpi.h"
+#include "vcl/win32/text.h"
+
+namespace vcl::win32 {
+
+namespace {
+
+// The faces Windows has, then the metric-compatible Liberation faces and
+// the DejaVu ones that a Linux system under Wine offers.
+constexpr std::array<const wchar_t*, 5> kSerif{L"Times New Roman", L"Liberation Serif", L"Tinos", L"DejaVu Serif",
+                                               L"Georgia"};
+constexpr std::array<const wchar_t*, 5> kSansSerif{L"MS Sans Serif", L"Microsoft Sans Serif", L"Tahoma", L"Arial",
+                                                   L"Liberation Sans"};
+constexpr std::array<const wchar_t*, 4> kFixed{L"Courier New", L"Liberation Mono", L"Cousine",
+                                               L"DejaVu Sans Mono"};
+
+int CALLBACK FoundFace(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
+  *reinterpret_cast<bool*>(found) = true;
+  return 0;
+}
+
+template <std::size_t N>
+std::wstring FirstInstalled(const std::array<const wchar_t*, N>& faces) {
+  for (const wchar_t* face : faces)
+    if (FaceInstalled(face)) return face;
+  return {};
+}
+
+BYTE PitchAndFamily(TFontFamily family) {
+  switch (family) {
+    case TFontFamily::Serif: return VARIABLE_PITCH | FF_ROMAN;
+    case TFontFamily::Fixed: return FIXED_PITCH | FF_MODERN;
+    case TFontFamily::SansSerif: break;
+  }
+  return VARIABLE_PITCH | FF_SWISS;
+}
+
+}  // namespace
+
+bool FaceInstalled(const std::wstring& face) {
+  if (face.empty() || face.size() >= LF_FACESIZE) return false;
+  // The installed faces do not change while the program runs.
+  static std::map<std::wstring, bool> known;
+  if (auto it = known.find(face); it != known.end()) return it->second;
+  LOGFONTW query{};
+  query.lfCharSet = DEFAULT_CHARSET;
+  std::wcsncpy(query.lfFaceName, face.c_str(), LF_FACESIZE - 1);
+  bool found = false;
+  HDC screen = ::GetDC(nullptr);
+  ::EnumFontFamiliesExW(screen, &query, FoundFace, reinterpret_cast<LPARAM>(&found), 0);
+  ::ReleaseDC(nullptr, screen);
+  known.emplace(face, found);
+  return found;
+}
+
+std::wstring ResolveFace(const TFont& font) {
+  const std::wstring face = Wide(font.Name);
+  if (FaceInstalled(face)) return face;
+  switch (font.Family) {
+    case TFontFamily::Serif: return FirstInstalled(kSerif);
+    case TFontFamily::Fixed: return FirstInstalled(kFixed);
+    case TFontFamily::SansSerif: break;
+  }
+  return FirstInstalled(kSansSerif);
+}
+
+LOGFONTW ToLogFont(const TFont& font, UINT dpi) {
+  LOGFONTW lf{};
+  const int height = font.Height < 0 ? -font.Height : font.Height;
+  lf.lfHeight = -Scale(height, dpi);
+  lf.lfWeight = font.Style.Bold ? FW_BOLD : FW_NORMAL;
+  lf.lfItalic = font.Style.Italic ? TRUE : FALSE;
+  lf.lfUnderline = font.Style.Underline ? TRUE : FALSE;
+  lf.lfStrikeOut = font.Style.StrikeOut ? TRUE : FALSE;
+  lf.lfCharSet = DEFAULT_CHARSET;
+  lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
+  lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+  lf.lfQuality = DEFAULT_QUALITY;
+  lf.lfPitchAndFamily = PitchAndFamily(font.Family);
+  // With no face of the kind installed, an empty name leaves the choice to
+  // GDI's mapper, which goes by the family given above.
+  const std::wstring face = ResolveFace(font);
+  std::wcsncpy(lf.lfFaceName, face.c_str(), LF_FACESIZE - 1);
+  return lf;
+}
+
+Font::Font(const TFont& font, UINT dpi) {
+  const LOGFONTW lf = ToLogFont(font, dpi);
+  handle_ = ::CreateFontIndirectW(&lf);
+}
+
+Font::~Font() {
+  if (handle_ != nullptr) ::DeleteObject(handle_);
+}
+
+Font& Font::operator=(Font&& other) noexcept {
+  if (this != &other) {
+    if (handle_ != nullptr) ::DeleteObject(handle_);
+    handle_ = other.handle_;
+    other.handle_ = nullptr;
+  }
+  return *this;
+}
+
+driver::Size MeasureText(const TFont& font, const std::string& text, UINT dpi) {
+  const Font gdiFont(font, dpi);
+  HDC screen = ::GetDC(nullptr);
+  HGDIOBJ previous = ::SelectObject(screen, gdiFont.Handle());
+  const std::wstring wide = Wide(text);
+  SIZE extent{};
+  ::GetTextExtentPoint32W(screen, wide.c_str(), static_cast<int>(wide.size()), &extent);
+  TEXTMETRICW metrics{};
+  ::GetTextMetricsW(screen, &metrics);
+  ::SelectObject(screen, previous);
+  ::ReleaseDC(nullptr, screen);
+  return {Unscale(extent.cx, dpi), Unscale(metrics.tmHeight, dpi)};
+}
+
+}  // namespace vcl::win32

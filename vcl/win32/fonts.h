@@ -1,0 +1,44 @@
+#pragma once
+// The layout's fonts as GDI fonts. A height is the character height
+// without internal leading, so it goes to GDI as a negative height, scaled
+// to the window's density. Where the face is not installed, the first
+// installed face of the same kind stands in (a serif for "Times New
+// Roman", never a sans), and failing all, GDI's own choice of that kind.
+#include <windows.h>
+
+#include <string>
+
+#include "vcl/driver/platform.h"
+#include "vcl/graphics.h"
+
+namespace vcl::win32 {
+
+// Whether a face of that name is installed (as GDI enumerates it).
+bool FaceInstalled(const std::wstring& face);
+
+// The face that will be asked for: the font's own or its stand-in.
+std::wstring ResolveFace(const TFont& font);
+
+LOGFONTW ToLogFont(const TFont& font, UINT dpi);
+
+// A font object that deletes itself.
+class Font {
+ public:
+  Font() = default;
+  Font(const TFont& font, UINT dpi);
+  ~Font();
+  Font(Font&& other) noexcept : handle_(other.handle_) { other.handle_ = nullptr; }
+  Font& operator=(Font&& other) noexcept;
+  Font(const Font&) = delete;
+  Font& operator=(const Font&) = delete;
+  HFONT Handle() const { return handle_; }
+
+ private:
+  HFONT handle_ = nullptr;
+};
+
+// One line of `text` in `font`: its advance across and the font's line
+// height (tmHeight) down, in design pixels.
+driver::Size MeasureText(const TFont& font, const std::string& text, UINT dpi);
+
+}  // namespace vcl::win32

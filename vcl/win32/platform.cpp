@@ -1,0 +1,158 @@
+#include "vcl/win32/platform.h"
+
+#include <commctrl.h>
+
+#include <cstdio>
+
+#include "vcl/win32/accessibility.h"
+#include "vcl/win32/application_window.h"
+#include "vcl/win32/dpi.h"
+#include "vcl/win32/error_box.h"
+#include "vcl/win32/fonts.h"
+#include "vcl/win32/input_dialog.h"
+#include "vcl/win32/modal.h"
+#include "vcl/win32/text.h"
+#include "vcl/win32/upcall.h"
+#include "vcl/win32/window.h"
+
+namespace vcl::win32 {
+
+namespace {
+HICON LoadProgramIcon(const std::string& name, int sizeMetric) {
+  if (name.empty()) return nullptr;
+  const int size = ::GetSystemMetrics(sizeMetric);
+  return static_cast<HICON>(
+      ::LoadImageW(::GetModuleHandleW(nullptr), Wide(name).c_str(), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+}
+}  // namespace
+
+driver::ShowState ShowStateFromStartup(DWORD flags, WORD showWindow) {
+  if ((flags & STARTF_USESHOWWINDOW) == 0) return driver::ShowState::Normal;
+  switch (showWindow) {
+    case SW_SHOWMAXIMIZED: return driver::ShowState::Maximized;
+    case SW_SHOWMINIMIZED: return driver::ShowState::Minimized;
+    // These leave the launcher's window active.
+    case SW_SHOWMINNOACTIVE:
+    case SW_MINIMIZE:
+    case SW_FORCEMINIMIZE: return driver::ShowState::MinimizedNoActivate;
+    default: return driver::ShowState::Normal;
+  }
+}
+
+Win32Platform::Win32Platform() = default;
+
+Win32Platform::~Win32Platform() { Shutdown(); }
+
+std::string Win32Platform::ProgramFileName() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return {};
+    if (length < path.size()) {
+      path.resize(length);
+      return Utf8(path);
+    }
+    path.resize(path.size() * 2);  // a long path: try again with room for it
+  }
+}
+
+void Win32Platform::Start(driver::PlatformEvents& events, const driver::ApplicationIdentity& identity) {
+  if (started_) return;
+  started_ = true;
+  BecomeDpiAware();
+  INITCOMMONCONTROLSEX controls{};
+  controls.dwSize = sizeof controls;
+  controls.dwICC = ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES;
+  ::InitCommonControlsEx(&controls);
+  StartAccessibility();
+  const HICON bigIcon = LoadProgramIcon(identity.icon, SM_CXICON);
+  const HICON smallIcon = LoadProgramIcon(identity.icon, SM_CXSMICON);
+  RegisterFormClass(bigIcon, smallIcon);
+  application_ = std::make_unique<ApplicationWindow>(events, Wide(identity.title), bigIcon, smallIcon);
+}
+
+std::unique_ptr<driver::WindowPeer> Win32Platform::MakeWindow(driver::WindowEvents& events) {
+  return CreateWindowPeer(events, *application_);
+}
+
+driver::ShowState Win32Platform::StartupShowState() {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  ::GetStartupInfoW(&startup);
+  return ShowStateFromStartup(startup.dwFlags, startup.wShowWindow);
+}
+
+driver::Size Win32Platform::MeasureText(const TFont& font, const std::string& text) {
+  return win32::MeasureText(font, text, DpiOf(MainWindow()));
+}
+
+void Win32Platform::RunLoop() {
+  // The loop may have been told to end before it began: its WM_QUIT waits.
+  MSG msg;
+  while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    // No IsDialogMessage: navigation between the controls is the core's.
+    ::TranslateMessage(&msg);
+    ::DispatchMessageW(&msg);
+  }
+  quitRequested_ = false;
+}
+
+void Win32Platform::QuitLoop() {
+  // Every modal loop running inside the main one ends at WM_QUIT and posts
+  // it again, so it reaches the main loop.
+  quitRequested_ = true;
+  ::PostQuitMessage(0);
+}
+
+driver::ModalEnd Win32Platform::ModalEndNow() const {
+  return quitRequested_ || QuitPending() ? driver::ModalEnd::ApplicationEnding : driver::ModalEnd::Closed;
+}
+
+HWND Win32Platform::MainWindow() const { return application_ != nullptr ? application_->MainWindow() : nullptr; }
+
+HWND Win32Platform::ApplicationHandle() const { return application_ != nullptr ? application_->Handle() : nullptr; }
+
+driver::ModalEnd Win32Platform::ShowErrorBox(const std::string& caption, const std::string& text) {
+  if (ModalEndNow() == driver::ModalEnd::ApplicationEnding) return driver::ModalEnd::ApplicationEnding;
+  win32::ShowErrorBox(ModalOwner(MainWindow()), caption, text);
+  return ModalEndNow();
+}
+
+driver::InputAnswer Win32Platform::InputQuery(const std::string& caption, const std::string& prompt,
+                                              const std::string& initial, int maxLength) {
+  driver::InputAnswer answer;
+  if (ModalEndNow() == driver::ModalEnd::ApplicationEnding) {
+    answer.end = driver::ModalEnd::ApplicationEnding;
+    return answer;
+  }
+  const std::optional<std::string> typed =
+      RunInputDialog(ModalOwner(MainWindow()), caption, prompt, initial, maxLength);
+  answer.end = ModalEndNow();
+  answer.confirmed = typed.has_value() && answer.end == driver::ModalEnd::Closed;
+  if (answer.confirmed) answer.text = *typed;
+  return answer;
+}
+
+void Win32Platform::Shutdown() noexcept {
+  if (!started_ || shutDown_) return;
+  shutDown_ = true;
+  // From inside a window procedure (the session's end, a click that ends
+  // the program) the windows stay as they are: the process ends next, and
+  // a window must not go while its own procedure still runs.
+  if (UpcallScope::Active()) {
+    (void)application_.release();
+    return;
+  }
+  application_.reset();
+  EndAccessibility();
+}
+
+// The process ends without running static destructors: everything of the
+// program is released by then. C's stdio (which std::cout and std::cerr
+// write through) is flushed first.
+[[noreturn]] void Win32Platform::EndProcess(int code) {
+  std::fflush(nullptr);
+  ::ExitProcess(static_cast<UINT>(code));
+}
+
+}  // namespace vcl::win32

@@ -1,0 +1,49 @@
+#pragma once
+// The Windows platform: the application window, the message loop, and the
+// modal boxes.
+#include <windows.h>
+
+#include <memory>
+
+#include "vcl/driver/platform.h"
+
+namespace vcl::win32 {
+
+class ApplicationWindow;
+
+class Win32Platform final : public driver::Platform {
+ public:
+  Win32Platform();
+  ~Win32Platform() override;
+
+  std::string ProgramFileName() override;
+  void Start(driver::PlatformEvents& events, const driver::ApplicationIdentity& identity) override;
+  std::unique_ptr<driver::WindowPeer> MakeWindow(driver::WindowEvents& events) override;
+  driver::ShowState StartupShowState() override;
+  driver::Size MeasureText(const TFont& font, const std::string& text) override;
+  void RunLoop() override;
+  void QuitLoop() override;
+  driver::ModalEnd ShowErrorBox(const std::string& caption, const std::string& text) override;
+  driver::InputAnswer InputQuery(const std::string& caption, const std::string& prompt, const std::string& initial,
+                                 int maxLength) override;
+  void Shutdown() noexcept override;
+  [[noreturn]] void EndProcess(int code) override;
+
+  // The application window (for tests); null before Start.
+  HWND ApplicationHandle() const;
+
+ private:
+  driver::ModalEnd ModalEndNow() const;
+  HWND MainWindow() const;
+
+  bool started_ = false;
+  bool shutDown_ = false;
+  bool quitRequested_ = false;
+  std::unique_ptr<ApplicationWindow> application_;
+};
+
+// How the program was asked to show its main window, from the
+// STARTUPINFO flags and show command its launcher gave.
+driver::ShowState ShowStateFromStartup(DWORD flags, WORD showWindow);
+
+}  // namespace vcl::win32

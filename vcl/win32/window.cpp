@@ -1,0 +1,428 @@
+#include "vcl/win32/window.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "vcl/win32/application_window.h"
+#include "vcl/win32/colors.h"
+#include "vcl/win32/controls.h"
+#include "vcl/win32/dpi.h"
+#include "vcl/win32/keys.h"
+#include "vcl/win32/text.h"
+#include "vcl/win32/upcall.h"
+
+namespace vcl::win32 {
+
+namespace {
+
+constexpr wchar_t kClassName[] = L"min_max.Form";
+constexpr int kWheelLine = 16;  // design pixels a wheel notch scrolls per line
+
+// Where a window's restored frame is kept: workspace coordinates, which
+// start at the work area of the window's monitor (the task bar excluded).
+POINT WorkspaceOrigin(const RECT& screen) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (!::GetMonitorInfoW(::MonitorFromRect(&screen, MONITOR_DEFAULTTONEAREST), &info)) return {0, 0};
+  return {info.rcWork.left - info.rcMonitor.left, info.rcWork.top - info.rcMonitor.top};
+}
+
+class NativeWindow final : public driver::WindowPeer, public ControlHost {
+ public:
+  NativeWindow(driver::WindowEvents& events, ApplicationWindow& application)
+      : events_(&events), application_(application) {
+    hwnd_ = ::CreateWindowExW(0, kClassName, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
+                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, application.Handle(), nullptr,
+                              ::GetModuleHandleW(nullptr), this);
+    if (hwnd_ == nullptr) return;
+    dpi_ = DpiOf(hwnd_);
+    // Focus cues stay hidden until the keyboard is used.
+    ::SendMessageW(hwnd_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
+    if (application.MainWindow() == nullptr) application.SetMainWindow(hwnd_);
+  }
+
+  ~NativeWindow() override {
+    LifeWatch::MarkAll(watch_);
+    if (hwnd_ == nullptr) return;
+    const HWND hwnd = hwnd_;
+    hwnd_ = nullptr;
+    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    if (application_.MainWindow() == hwnd) application_.SetMainWindow(nullptr);
+    if (watch_ != nullptr) {
+      ::ShowWindow(hwnd, SW_HIDE);
+      ::PostMessageW(hwnd, WM_CLOSE, 0, 0);
+    } else {
+      ::DestroyWindow(hwnd);
+    }
+  }
+
+  // --- driver::WindowPeer ---------------------------------------------------
+
+  std::unique_ptr<driver::ControlPeer> CreateControl(driver::ControlKind kind,
+                                                     driver::ControlEvents& events) override {
+    auto control = std::make_unique<NativeControl>(kind, events, *this);
+    controls_.push_back(control.get());
+    return control;
+  }
+
+  void SetCaption(const std::string& caption) override {
+    if (hwnd_ != nullptr) ::SetWindowTextW(hwnd_, Wide(caption).c_str());
+  }
+
+  void SetBounds(const driver::Rect& outer) override {
+    if (hwnd_ == nullptr) return;
+    const UINT dpi = DpiOf(hwnd_);
+    RECT screen{Scale(outer.Left, dpi), Scale(outer.Top, dpi), 0, 0};
+    screen.right = screen.left + Scale(outer.Width, dpi);
+    screen.bottom = screen.top + Scale(outer.Height, dpi);
+    if (::IsIconic(hwnd_) || ::IsZoomed(hwnd_)) {
+      // The frame it returns to: set without changing its state.
+      WINDOWPLACEMENT placement{};
+      placement.length = sizeof placement;
+      ::GetWindowPlacement(hwnd_, &placement);
+      const POINT origin = WorkspaceOrigin(screen);
+      placement.rcNormalPosition = screen;
+      ::OffsetRect(&placement.rcNormalPosition, -origin.x, -origin.y);
+      placement.flags = 0;
+      ::SetWindowPlacement(hwnd_, &placement);
+      return;
+    }
+    ::SetWindowPos(hwnd_, nullptr, screen.left, screen.top, screen.right - screen.left, screen.bottom - screen.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+
+  driver::Rect Bounds() const override {
+    if (hwnd_ == nullptr) return {};
+    RECT screen{};
+    if (::IsIconic(hwnd_) || ::IsZoomed(hwnd_)) {
+      WINDOWPLACEMENT placement{};
+      placement.length = sizeof placement;
+      ::GetWindowPlacement(hwnd_, &placement);
+      screen = placement.rcNormalPosition;
+      const POINT origin = WorkspaceOrigin(screen);
+      ::OffsetRect(&screen, origin.x, origin.y);
+    } else {
+      ::GetWindowRect(hwnd_, &screen);
+    }
+    const UINT dpi = DpiOf(hwnd_);
+    return {Unscale(screen.left, dpi), Unscale(screen.top, dpi), Unscale(screen.right - screen.left, dpi),
+            Unscale(screen.bottom - screen.top, dpi)};
+  }
+
+  void SetColor(TColor color) override {
+    color_ = color;
+    if (hwnd_ != nullptr) ::InvalidateRect(hwnd_, nullptr, TRUE);
+  }
+
+  // The window's own font; its controls get theirs from the core.
+  void SetFont(const TFont& font) override { font_ = font; }
+
+  void Show(driver::ShowState state) override {
+    if (hwnd_ == nullptr) return;
+    application_.ShowButton();
+    shown_ = true;
+    switch (state) {
+      case driver::ShowState::Normal:
+        ::ShowWindow(hwnd_, SW_SHOWNORMAL);
+        ::SetForegroundWindow(hwnd_);
+        break;
+      case driver::ShowState::Maximized:
+        ::ShowWindow(hwnd_, SW_SHOWMAXIMIZED);
+        ::SetForegroundWindow(hwnd_);
+        break;
+      // Shown as it is, then hidden with the application window as that one
+      // goes to the task bar, whence it comes back with it.
+      case driver::ShowState::Minimized:
+        ::ShowWindow(hwnd_, SW_SHOWNOACTIVATE);
+        application_.Minimize(true);
+        break;
+      case driver::ShowState::MinimizedNoActivate:
+        ::ShowWindow(hwnd_, SW_SHOWNOACTIVATE);
+        application_.Minimize(false);
+        break;
+    }
+    UpdateScrollBars();
+  }
+
+  bool Visible() const override {
+    return hwnd_ != nullptr && shown_ && (::IsWindowVisible(hwnd_) || application_.Minimized());
+  }
+
+  // --- ControlHost ----------------------------------------------------------
+
+  HWND Handle() const override { return hwnd_; }
+  UINT Dpi() const override { return dpi_; }
+  POINT ScrollOffset() const override { return scroll_; }
+
+  bool KeyToCore(const driver::KeyPress& key) override {
+    return events_ != nullptr && events_->NativeKeyDown(key);
+  }
+
+  void ExtentChanged() override { UpdateScrollBars(); }
+
+  void ControlFocused(HWND control) override {
+    // A control the keyboard moved to is scrolled into view.
+    RECT rc{};
+    ::GetWindowRect(control, &rc);
+    ::MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&rc), 2);
+    RECT client{};
+    ::GetClientRect(hwnd_, &client);
+    POINT target = scroll_;
+    if (rc.right > client.right) target.x += rc.right - client.right;
+    if (rc.left - (target.x - scroll_.x) < 0) target.x += rc.left - (target.x - scroll_.x);
+    if (rc.bottom > client.bottom) target.y += rc.bottom - client.bottom;
+    if (rc.top - (target.y - scroll_.y) < 0) target.y += rc.top - (target.y - scroll_.y);
+    if (target.x != scroll_.x || target.y != scroll_.y) ScrollTo(target);
+  }
+
+  void ControlGone(NativeControl* control) override {
+    controls_.erase(std::remove(controls_.begin(), controls_.end(), control), controls_.end());
+    if (savedFocus_ == control->Handle()) savedFocus_ = nullptr;
+    UpdateScrollBars();
+  }
+
+  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+      auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+      ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<NativeWindow*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (self == nullptr) return ::DefWindowProcW(hwnd, message, wParam, lParam);
+    return self->Handle(hwnd, message, wParam, lParam);
+  }
+
+ private:
+  LRESULT Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    // The program may destroy this window from whatever runs below; its
+    // native window then waits until this procedure has returned.
+    LifeWatch watch(watch_);
+    switch (message) {
+      case WM_ACTIVATE: return Activate(hwnd, wParam, watch);
+      case WM_SETFOCUS:
+        // The window itself never keeps the focus while a control had it.
+        if (IsOurControl(savedFocus_)) ::SetFocus(savedFocus_);
+        return 0;
+      case WM_CLOSE: {
+        if (events_ == nullptr) break;
+        UpcallScope scope;
+        if (events_->NativeCloseQuery() && !watch.Gone() && events_ != nullptr) events_->NativeClose();
+        return 0;
+      }
+      case WM_QUERYENDSESSION: return application_.QueryEndSession();
+      case WM_ENDSESSION:
+        if (wParam != FALSE) application_.EndSession();
+        return 0;
+      case WM_SYSCOMMAND:
+        // The program goes to the task bar as a whole, by its application window.
+        if ((wParam & 0xFFF0) == SC_MINIMIZE) {
+          application_.Minimize(true);
+          return 0;
+        }
+        break;
+      case WM_COMMAND:
+        if (lParam != 0 && HIWORD(wParam) == BN_CLICKED) {
+          if (NativeControl* control = NativeControl::FromHandle(reinterpret_cast<HWND>(lParam))) control->Clicked();
+          return 0;
+        }
+        break;
+      case WM_KEYDOWN:
+      case WM_SYSKEYDOWN:
+        // Keys while no control has the focus.
+        if (const auto press = ToKeyPress(message, wParam, lParam); press && events_ != nullptr) {
+          UpcallScope scope;
+          const bool consumed = events_->NativeKeyDown(*press);
+          if (consumed || watch.Gone()) return 0;
+        }
+        break;
+      case WM_CTLCOLORSTATIC:
+      case WM_CTLCOLOREDIT:
+      case WM_CTLCOLORBTN:
+        if (NativeControl* control = NativeControl::FromHandle(reinterpret_cast<HWND>(lParam)))
+          return reinterpret_cast<LRESULT>(control->Colors(reinterpret_cast<HDC>(wParam)));
+        break;
+      case WM_ERASEBKGND: {
+        RECT client{};
+        ::GetClientRect(hwnd, &client);
+        ::FillRect(reinterpret_cast<HDC>(wParam), &client, BrushOf(color_));
+        return 1;
+      }
+      case WM_SIZE:
+        if (wParam != SIZE_MINIMIZED) UpdateScrollBars();
+        break;
+      case WM_HSCROLL: ScrollBar(SB_HORZ, LOWORD(wParam)); return 0;
+      case WM_VSCROLL: ScrollBar(SB_VERT, LOWORD(wParam)); return 0;
+      case WM_MOUSEWHEEL: {
+        const int notches = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA;
+        UINT lines = 3;
+        ::SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+        ScrollTo({scroll_.x, scroll_.y - notches * static_cast<int>(lines) * Scale(kWheelLine, dpi_)});
+        return 0;
+      }
+      case WM_DPICHANGED: {
+        dpi_ = HIWORD(wParam);
+        const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+        scroll_ = {0, 0};
+        for (NativeControl* control : controls_) control->Rescale();
+        ::SetWindowPos(hwnd, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                       suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        UpdateScrollBars();
+        return 0;
+      }
+      case WM_NCDESTROY:
+        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        hwnd_ = nullptr;
+        break;
+      default: break;
+    }
+    return ::DefWindowProcW(hwnd, message, wParam, lParam);
+  }
+
+  bool IsOurControl(HWND control) const {
+    return control != nullptr && ::IsWindow(control) && ::GetParent(control) == hwnd_;
+  }
+
+  LRESULT Activate(HWND hwnd, WPARAM wParam, const LifeWatch& watch) {
+    if (LOWORD(wParam) == WA_INACTIVE) {
+      // A box or another program takes over: the focus comes back here later.
+      const HWND focus = ::GetFocus();
+      if (IsOurControl(focus)) savedFocus_ = focus;
+      return 0;
+    }
+    if (HIWORD(wParam) != 0) return 0;  // minimized
+    if (IsOurControl(savedFocus_)) ::SetFocus(savedFocus_);
+    if (events_ != nullptr) {
+      UpcallScope scope;
+      events_->NativeActivate();
+      if (watch.Gone()) return 0;
+    }
+    const HWND focus = ::GetFocus();
+    if (focus != hwnd && !IsOurControl(focus)) ::SetFocus(hwnd);
+    return 0;
+  }
+
+  SIZE Extent() const {
+    SIZE extent{0, 0};
+    for (const NativeControl* control : controls_) {
+      const driver::Rect& b = control->DesignBounds();
+      extent.cx = std::max<LONG>(extent.cx, Scale(b.Left + b.Width, dpi_));
+      extent.cy = std::max<LONG>(extent.cy, Scale(b.Top + b.Height, dpi_));
+    }
+    return extent;
+  }
+
+  // Scroll bars for what does not fit. Showing one bar narrows the client
+  // area and may call for the other, so this settles in a few rounds.
+  void UpdateScrollBars() {
+    if (hwnd_ == nullptr || updatingBars_) return;
+    updatingBars_ = true;
+    const SIZE extent = Extent();
+    for (int round = 0; round < 3; ++round) {
+      RECT client{};
+      ::GetClientRect(hwnd_, &client);
+      const POINT wanted{std::clamp<LONG>(scroll_.x, 0, std::max<LONG>(0, extent.cx - client.right)),
+                         std::clamp<LONG>(scroll_.y, 0, std::max<LONG>(0, extent.cy - client.bottom))};
+      if (wanted.x != scroll_.x || wanted.y != scroll_.y) MoveContent(wanted);
+      SetBar(SB_HORZ, extent.cx, client.right, scroll_.x);
+      SetBar(SB_VERT, extent.cy, client.bottom, scroll_.y);
+      RECT after{};
+      ::GetClientRect(hwnd_, &after);
+      if (after.right == client.right && after.bottom == client.bottom) break;
+    }
+    updatingBars_ = false;
+  }
+
+  void SetBar(int bar, int extent, int page, int position) {
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    info.nMin = 0;
+    // A range within one page hides the bar.
+    info.nMax = std::max(0, extent - 1);
+    info.nPage = static_cast<UINT>(std::max(0, page));
+    info.nPos = position;
+    ::SetScrollInfo(hwnd_, bar, &info, TRUE);
+  }
+
+  void ScrollBar(int bar, WORD request) {
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_ALL;
+    ::GetScrollInfo(hwnd_, bar, &info);
+    int position = info.nPos;
+    const int line = Scale(kWheelLine, dpi_);
+    switch (request) {
+      case SB_LINEUP: position -= line; break;
+      case SB_LINEDOWN: position += line; break;
+      case SB_PAGEUP: position -= static_cast<int>(info.nPage); break;
+      case SB_PAGEDOWN: position += static_cast<int>(info.nPage); break;
+      case SB_THUMBTRACK:
+      case SB_THUMBPOSITION: position = info.nTrackPos; break;
+      case SB_TOP: position = info.nMin; break;
+      case SB_BOTTOM: position = info.nMax; break;
+      default: return;
+    }
+    ScrollTo(bar == SB_HORZ ? POINT{position, scroll_.y} : POINT{scroll_.x, position});
+  }
+
+  void ScrollTo(POINT target) {
+    RECT client{};
+    ::GetClientRect(hwnd_, &client);
+    const SIZE extent = Extent();
+    target.x = std::clamp<LONG>(target.x, 0, std::max<LONG>(0, extent.cx - client.right));
+    target.y = std::clamp<LONG>(target.y, 0, std::max<LONG>(0, extent.cy - client.bottom));
+    if (target.x == scroll_.x && target.y == scroll_.y) return;
+    MoveContent(target);
+    ::SetScrollPos(hwnd_, SB_HORZ, scroll_.x, TRUE);
+    ::SetScrollPos(hwnd_, SB_VERT, scroll_.y, TRUE);
+  }
+
+  void MoveContent(POINT target) {
+    const int dx = scroll_.x - target.x;
+    const int dy = scroll_.y - target.y;
+    scroll_ = target;
+    ::ScrollWindowEx(hwnd_, dx, dy, nullptr, nullptr, nullptr, nullptr, SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
+  }
+
+  driver::WindowEvents* events_;
+  ApplicationWindow& application_;
+  HWND hwnd_ = nullptr;
+  UINT dpi_ = kDesignDpi;
+  TColor color_ = clBtnFace;
+  TFont font_;
+  std::vector<NativeControl*> controls_;
+  POINT scroll_{0, 0};
+  HWND savedFocus_ = nullptr;
+  bool shown_ = false;
+  bool updatingBars_ = false;
+  LifeWatch* watch_ = nullptr;
+
+  friend HWND NativeHandle(const driver::WindowPeer& peer);
+};
+
+}  // namespace
+
+void RegisterFormClass(HICON bigIcon, HICON smallIcon) {
+  static bool registered = false;
+  if (registered) return;
+  WNDCLASSEXW cls{};
+  cls.cbSize = sizeof cls;
+  cls.style = CS_DBLCLKS;
+  cls.lpfnWndProc = NativeWindow::WindowProc;
+  cls.hInstance = ::GetModuleHandleW(nullptr);
+  cls.hIcon = bigIcon;
+  cls.hIconSm = smallIcon;
+  cls.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+  cls.lpszClassName = kClassName;
+  registered = ::RegisterClassExW(&cls) != 0;
+}
+
+std::unique_ptr<driver::WindowPeer> CreateWindowPeer(driver::WindowEvents& events, ApplicationWindow& application) {
+  return std::make_unique<NativeWindow>(events, application);
+}
+
+HWND NativeHandle(const driver::WindowPeer& peer) {
+  const auto* ours = dynamic_cast<const NativeWindow*>(&peer);
+  return ours != nullptr ? ours->Handle() : nullptr;
+}
+
+}  // namespace vcl::win32

@@ -1,0 +1,24 @@
+#pragma once
+// The native top-level window behind a TForm: an overlapped window with a
+// sizeable frame, owned by the application window, whose client area
+// scrolls when it is smaller than the extent of its controls.
+#include <windows.h>
+
+#include <memory>
+
+#include "vcl/driver/platform.h"
+
+namespace vcl::win32 {
+
+class ApplicationWindow;
+
+// Registers the window class with the program's icons; once, before the first window.
+void RegisterFormClass(HICON bigIcon, HICON smallIcon);
+
+std::unique_ptr<driver::WindowPeer> CreateWindowPeer(driver::WindowEvents& events, ApplicationWindow& application);
+
+// The window handle of a peer made by CreateWindowPeer (for tests and
+// tools that look at the native side); null for any other peer.
+HWND NativeHandle(const driver::WindowPeer& peer);
+
+}  // namespace vcl::win32
