@@ -1,7 +1,9 @@
 #include "vcl/layout_syntax.h"
 
-#include <cctype>
+#include <charconv>
 #include <limits>
+
+#include "vcl/ascii.h"
 
 namespace vcl::layout {
 
@@ -32,16 +34,11 @@ std::string Describe(const Token& t) {
   return "?";
 }
 
-bool IsNameStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0 || c == '_'; }
-bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
+// Names and numbers are ASCII, whatever the locale says is a letter.
+bool IsNameStart(char c) { return ascii::IsLetter(c) || c == '_'; }
+bool IsNameChar(char c) { return ascii::IsLetter(c) || ascii::IsDigit(c) || c == '_'; }
+using ascii::IsDigit;
+using ascii::IsHexDigit;
 
 class Lexer {
  public:
@@ -114,25 +111,23 @@ class Lexer {
       negative = true;
       ++pos_;
     }
-    constexpr std::int64_t kLimit = std::int64_t{1} << 32;  // beyond any value a layout needs
-    std::int64_t value = 0;
+    constexpr std::uint64_t kLimit = std::uint64_t{1} << 32;  // beyond any value a layout needs
+    int base = 10;
     if (!negative && text_.substr(pos_, 2) == "0x") {
       pos_ += 2;
-      if (pos_ >= text_.size() || HexDigit(text_[pos_]) < 0) Fail(line_, "'0x' without hexadecimal digits");
-      while (pos_ < text_.size() && HexDigit(text_[pos_]) >= 0) {
-        value = value * 16 + HexDigit(text_[pos_++]);
-        if (value >= kLimit) Fail(line_, "number out of range");
-      }
-    } else {
-      if (pos_ >= text_.size() || !IsDigit(text_[pos_])) Fail(line_, "'-' without digits");
-      while (pos_ < text_.size() && IsDigit(text_[pos_])) {
-        value = value * 10 + (text_[pos_++] - '0');
-        if (value >= kLimit) Fail(line_, "number out of range");
-      }
+      base = 16;
+      if (pos_ >= text_.size() || !IsHexDigit(text_[pos_])) Fail(line_, "'0x' without hexadecimal digits");
+    } else if (pos_ >= text_.size() || !IsDigit(text_[pos_])) {
+      Fail(line_, "'-' without digits");
     }
+    const char* const first = text_.data() + pos_;
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(first, text_.data() + text_.size(), value, base);
+    pos_ += static_cast<std::size_t>(end - first);
+    if (error == std::errc::result_out_of_range || value >= kLimit) Fail(line_, "number out of range");
     if (pos_ < text_.size() && IsNameChar(text_[pos_]))
       Fail(line_, "bad number '" + std::string(text_.substr(start, pos_ + 1 - start)) + "'");
-    t.integer = negative ? -value : value;
+    t.integer = negative ? -static_cast<std::int64_t>(value) : static_cast<std::int64_t>(value);
     return t;
   }
 
@@ -158,10 +153,9 @@ class Lexer {
         case 't': t.text += '\t'; break;
         case 'r': t.text += '\r'; break;
         case 'x': {
-          const int hi = pos_ < text_.size() ? HexDigit(text_[pos_]) : -1;
-          const int lo = pos_ + 1 < text_.size() ? HexDigit(text_[pos_ + 1]) : -1;
-          if (hi < 0 || lo < 0) Fail(line_, "'\\x' needs two hexadecimal digits");
-          t.text += static_cast<char>(hi * 16 + lo);
+          if (pos_ + 1 >= text_.size() || !IsHexDigit(text_[pos_]) || !IsHexDigit(text_[pos_ + 1]))
+            Fail(line_, "'\\x' needs two hexadecimal digits");
+          t.text += static_cast<char>(ascii::HexDigitValue(text_[pos_]) * 16 + ascii::HexDigitValue(text_[pos_ + 1]));
           pos_ += 2;
           break;
         }

@@ -3,21 +3,10 @@
 #include <array>
 #include <charconv>
 
+#include "vcl/ascii.h"
+
 namespace vcl {
 namespace {
-
-constexpr unsigned kNotADigit = 0xFF;
-
-constexpr std::array<unsigned char, 256> MakeHexDigitTable() {
-  std::array<unsigned char, 256> table{};
-  for (auto& entry : table) entry = kNotADigit;
-  for (int c = '0'; c <= '9'; ++c) table[c] = static_cast<unsigned char>(c - '0');
-  for (int c = 'A'; c <= 'F'; ++c) table[c] = static_cast<unsigned char>(c - 'A' + 10);
-  for (int c = 'a'; c <= 'f'; ++c) table[c] = static_cast<unsigned char>(c - 'a' + 10);
-  return table;
-}
-
-constexpr std::array<unsigned char, 256> kHexDigit = MakeHexDigitTable();
 
 // Kept out of line so that the accepting path stays small and never touches
 // the allocator.
@@ -63,8 +52,8 @@ int32_t StrToInt(const std::string& text) {
     // the characters are.
     if (end - p > 8) ThrowInvalidInteger(text);
     for (; p != end; ++p) {
-      const unsigned digit = kHexDigit[static_cast<unsigned char>(*p)];
-      if (digit == kNotADigit) ThrowInvalidInteger(text);
+      const unsigned digit = ascii::HexDigitValue(*p);
+      if (digit == ascii::kNotAHexDigit) ThrowInvalidInteger(text);
       magnitude = magnitude << 4 | digit;
     }
   } else {

@@ -2,6 +2,10 @@
 // message, with its line, of every kind of mistake.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "vcl/forms.h"
@@ -217,12 +221,48 @@ INSTANTIATE_TEST_SUITE_P(
                   "test.layout:3: unexpected 'G' after the window's closing '}'"},
         BadLayout{"CommentNotClosed", "F: TReaderForm {\n /* Left: 1\n}", "test.layout:2: comment not closed with '*/'"},
         BadLayout{"NumberTooLarge", "F: TReaderForm {\n Left: 99999999999\n}", "test.layout:2: number out of range"},
+        BadLayout{"HexTooLarge", "F: TReaderForm {\n Left: 0x100000000\n}", "test.layout:2: number out of range"},
+        BadLayout{"NumberPastAnyWidth", "F: TReaderForm {\n Left: -123456789012345678901234567890\n}",
+                  "test.layout:2: number out of range"},
         BadLayout{"NumberWithUnit", "F: TReaderForm {\n Left: 12px\n}", "test.layout:2: bad number '12p'"},
         BadLayout{"SetNotClosed", "F: TReaderForm {\n Font: { Style: [fsBold fsItalic] }\n}",
                   "test.layout:2: expected ']' closing the set of 'Font.Style', found 'fsItalic'"},
         BadLayout{"GroupNotClosed", "F: TReaderForm {\n Font: { Height: 3\n",
                   "test.layout:2: the value of 'Font' not closed with '}'"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A single-byte locale in which the C library counts 0xE9 ('é') as a
+// letter, made in the test's own folder when the system has none.
+bool UseLatin1Locale() {
+  for (const char* name : {"de_DE.ISO-8859-1", "en_US.ISO-8859-1", "fr_FR.ISO-8859-1"})
+    if (std::setlocale(LC_CTYPE, name) != nullptr) return true;
+  if (!std::filesystem::exists("/usr/share/i18n/locales/en_US")) return false;
+  const std::string folder = ::testing::TempDir() + "layout_locales";
+  std::error_code ignored;
+  std::filesystem::create_directories(folder, ignored);
+  const std::string make = "localedef -i en_US -f ISO-8859-1 '" + folder + "/en_US.ISO-8859-1' >/dev/null 2>&1";
+  if (std::system(make.c_str()) != 0) return false;
+  ::setenv("LOCPATH", folder.c_str(), 1);
+  const bool made = std::setlocale(LC_CTYPE, "en_US.ISO-8859-1") != nullptr;
+  ::unsetenv("LOCPATH");
+  return made;
+}
+
+// The toolkit sets the user's locale before any layout is read: names and
+// numbers must not follow it.
+TEST(LayoutSyntax, NamesAreAsciiWhateverTheLocale) {
+  const std::string saved = std::setlocale(LC_CTYPE, nullptr);
+  if (!UseLatin1Locale()) GTEST_SKIP() << "no ISO-8859-1 locale here (Debian: the locales package)";
+  EXPECT_NE(std::isalpha(0xE9), 0);  // the locale does what the test needs
+  TReaderForm form(nullptr);
+  try {
+    Read(form, "F: TReaderForm {\n Capti\xE9on: \"x\"\n}");
+    ADD_FAILURE() << "accepted";
+  } catch (const vcl::ELayoutError& e) {
+    EXPECT_EQ(e.Message(), "test.layout:2: unexpected character code 233");
+  }
+  std::setlocale(LC_CTYPE, saved.c_str());
+}
 
 TEST(LayoutErrors, ReportTheLineSeparately) {
   TReaderForm form(nullptr);
