@@ -10,6 +10,7 @@
 
 #include "vcl/qt/activation.h"
 #include "vcl/qt/text.h"
+#include "vcl/qt/window.h"
 
 namespace vcl::qt {
 namespace {
@@ -29,6 +30,13 @@ class ErrorBox final : public QMessageBox {
   }
 
  protected:
+  void showEvent(QShowEvent* event) override {
+    QMessageBox::showEvent(event);
+    // An empty title (a program file named ".hidden") is shown as it is.
+    // The native window is final only now, just before it is mapped.
+    KeepTitleEmpty(*this);
+  }
+
   void keyPressEvent(QKeyEvent* event) override {
     if (event->matches(QKeySequence::Copy)) {
       QStringList captions;

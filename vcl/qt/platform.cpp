@@ -65,6 +65,7 @@ void QtPlatform::Start(driver::PlatformEvents& events, const driver::Application
     QGuiApplication::setDesktopFileName(name);
   }
   QGuiApplication::setWindowIcon(ProgramIcon(identity.icon));
+  SetApplicationTitle(ToQt(identity.title));
   sessionEnd_ = std::make_unique<SessionEnd>(events);
 }
 

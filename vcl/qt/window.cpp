@@ -14,7 +14,15 @@
 #include <QSet>
 #include <QTimer>
 #include <QWindow>
+#include <cstdint>
+#include <cstring>
 #include <optional>
+
+#ifdef MIN_MAX_HAVE_XCB
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#endif
 
 #include "vcl/qt/built_in_images.h"
 #include "vcl/qt/colors.h"
@@ -27,6 +35,45 @@
 
 namespace vcl::qt {
 namespace {
+
+QString g_applicationTitle;
+
+#ifdef MIN_MAX_HAVE_XCB
+xcb_connection_t* X11Connection() {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
+  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+xcb_atom_t InternAtom(xcb_connection_t* c, const char* name) {
+  xcb_intern_atom_reply_t* reply =
+      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+  const xcb_atom_t atom = reply != nullptr ? reply->atom : XCB_ATOM_NONE;
+  std::free(reply);
+  return atom;
+}
+
+// Writes a text property of the ICCCM kind (WM_NAME, WM_ICON_NAME): Latin-1
+// as STRING where the text fits, UTF-8 otherwise; the EWMH kind
+// (_NET_WM_NAME, _NET_WM_ICON_NAME) is always UTF-8.
+void SetTextProperties(QWidget& window, const char* iccm, const char* ewmh, const QString& text) {
+  xcb_connection_t* c = X11Connection();
+  if (c == nullptr) return;
+  const auto win = static_cast<xcb_window_t>(window.winId());
+  const xcb_atom_t utf8 = InternAtom(c, "UTF8_STRING");
+  const QByteArray latin1 = text.toLatin1();
+  const bool fitsLatin1 = QString::fromLatin1(latin1) == text;
+  const QByteArray utf8Text = text.toUtf8();
+  const QByteArray& old = fitsLatin1 ? latin1 : utf8Text;
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, win, InternAtom(c, iccm), fitsLatin1 ? XCB_ATOM_STRING : utf8, 8,
+                      static_cast<std::uint32_t>(old.size()), old.constData());
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, win, InternAtom(c, ewmh), utf8, 8,
+                      static_cast<std::uint32_t>(utf8Text.size()), utf8Text.constData());
+  xcb_flush(c);
+}
+#else
+void SetTextProperties(QWidget&, const char*, const char*, const QString&) {}
+#endif
 
 driver::Rect FromQRect(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
 
@@ -51,6 +98,9 @@ class NativeWindow final : public QWidget {
     content_->resize(0, 0);
     scroll_->setWidget(content_);
     installEventFilter(this);
+    // Task bars show a window by its icon name: the application's title,
+    // as the program's button on the task bar reads on Windows.
+    setWindowIconText(g_applicationTitle);
     // A window manager that answers tells us its frame before anyone sees
     // the window; asked now, it answers while the controls are being made.
     frameRequest_ = FrameExtentsRequest::Send(*this);
@@ -100,6 +150,9 @@ class NativeWindow final : public QWidget {
       // The native window exists from here on but is not mapped yet; with
       // the frame known, the window appears at its final size.
       winId();
+      // Qt names the icon for EWMH task bars only; older ones read the
+      // ICCCM name.
+      SetTextProperties(*this, "WM_ICON_NAME", "_NET_WM_ICON_NAME", g_applicationTitle);
       if (std::optional<QMargins> frame = frameRequest_.Answer()) {
         frame_ = *frame;
         RememberFrame(*frame);
@@ -301,6 +354,13 @@ QAccessibleInterface* AccessibleWindow(const QString&, QObject* object) {
 }
 
 }  // namespace
+
+void SetApplicationTitle(const QString& title) { g_applicationTitle = title; }
+
+void KeepTitleEmpty(QWidget& window) {
+  // Qt gives a window without a title the application's name on X11.
+  if (window.windowTitle().isEmpty()) SetTextProperties(window, "WM_NAME", "_NET_WM_NAME", QString());
+}
 
 std::unique_ptr<driver::WindowPeer> CreateWindowPeer(driver::WindowEvents& events) {
   static const bool accessibleAsFrame = (QAccessible::installFactory(&AccessibleWindow), true);
