@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QDir>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
@@ -28,6 +29,7 @@
 #include "vcl/qt/fonts.h"
 #include "vcl/qt/input_dialog.h"
 #include "vcl/qt/keys.h"
+#include "vcl/qt/session_end.h"
 #include "vcl/qt/window.h"
 #include "widget_support.h"
 
@@ -862,6 +864,21 @@ class BackendTest : public QObject {
     const int before = platformEvents_.endSessionQueries;
     std::raise(signal);
     QTRY_COMPARE(platformEvents_.endSessionQueries, before + 1);
+  }
+
+  // A watch that comes and goes leaves the process's signal socket open and
+  // the platform's own watch working; it leaves no descriptor behind.
+  void signalWatchesComeAndGo() {
+    auto openDescriptors = [] { return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot).size(); };
+    RecordingPlatform other;
+    const auto before = openDescriptors();
+    { vcl::qt::SessionEnd extra(other); }
+    { vcl::qt::SessionEnd extra(other); }
+    QCOMPARE(openDescriptors(), before);
+    const int queries = platformEvents_.endSessionQueries;
+    std::raise(SIGTERM);
+    QTRY_COMPARE(platformEvents_.endSessionQueries, queries + 1);
+    QCOMPARE(other.endSessionQueries, 0);
   }
 
   void sessionManagersDieIsTheEndOfSession() {

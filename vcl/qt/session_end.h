@@ -5,6 +5,8 @@
 // a closing terminal or a service manager send.
 #include <QObject>
 #include <QSocketNotifier>
+#include <csignal>
+#include <iterator>
 #include <memory>
 
 #include "vcl/driver/platform.h"
@@ -27,7 +29,12 @@ class SessionEnd final : public QObject {
   void Announce();
 
   driver::PlatformEvents& events_;
+  // The process's signal socket: the handler writes into [0], the loop
+  // reads [1]. Never closed.
   int pipe_[2] = {-1, -1};
+  // The handlers the watch replaced, put back when it ends.
+  static constexpr int kSignals[] = {SIGTERM, SIGHUP};
+  struct sigaction previous_[std::size(kSignals)] = {};
   std::unique_ptr<QSocketNotifier> notifier_;
 };
 
