@@ -232,8 +232,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // A single-byte locale in which the C library counts 0xE9 ('é') as a
-// letter, made in the test's own folder when the system has none.
+// letter, made in the test's own folder when the system has none. Windows
+// names its locales by code page; in 1252, as in ISO-8859-1, 0xE9 is 'é'.
 bool UseLatin1Locale() {
+#ifdef _WIN32
+  for (const char* name : {"English_United States.1252", ".1252"})
+    if (std::setlocale(LC_CTYPE, name) != nullptr) return true;
+  return false;
+#else
   for (const char* name : {"de_DE.ISO-8859-1", "en_US.ISO-8859-1", "fr_FR.ISO-8859-1"})
     if (std::setlocale(LC_CTYPE, name) != nullptr) return true;
   if (!std::filesystem::exists("/usr/share/i18n/locales/en_US")) return false;
@@ -246,6 +252,7 @@ bool UseLatin1Locale() {
   const bool made = std::setlocale(LC_CTYPE, "en_US.ISO-8859-1") != nullptr;
   ::unsetenv("LOCPATH");
   return made;
+#endif
 }
 
 // The toolkit sets the user's locale before any layout is read: names and
