@@ -424,6 +424,9 @@ class WindowTest : public QObject {
     QVERIFY2(run.output.contains(QLatin1String("exit procedure: no window, platform up\n")),
              qPrintable(run.output + run.errors));
     QVERIFY(!run.output.contains(QLatin1String("after the click")));
+    // The application is deleted only outside its own event dispatch: after
+    // Run returned, never from inside a click or the session's announcement.
+    QCOMPARE(run.output.contains(QLatin1String("application deleted\n")), runReturns);
   }
 
   void layoutScalesWithTheScreen() {
@@ -466,6 +469,10 @@ int EndByRoad(const QString& road) {
     std::fflush(stdout);
   });
   Application->Initialize();
+  QObject::connect(qApp, &QObject::destroyed, [] {
+    std::puts("application deleted");
+    std::fflush(stdout);
+  });
   Application->CreateForm(Form1);
   QTimer::singleShot(0, [road] {
     std::puts("shown");
