@@ -82,6 +82,13 @@ def related(acc, relation):
     return []
 
 
+def focused(within):
+    for acc in descendants(within):
+        if acc.getState().contains(pyatspi.STATE_FOCUSED):
+            return acc
+    return None
+
+
 def press(button):
     action = button.queryAction()
     names = [action.getName(i).lower() for i in range(action.nActions)]
@@ -128,9 +135,11 @@ def main():
         check(f"a push button {name!r}", f"push button {name!r}", describe(buttons[name]))
     if None in buttons.values() or len(boxes) != 3:
         fatal("the window's controls are not all there; stopping before the entries")
+    check("the focus is in box 'Minimum' at the start", True,
+          wait_for("a control has the focus", lambda: focused(frame)) == boxes["Minimum"])
 
     print("--- entries through the input dialog, buttons pressed by their actions")
-    for number in ("3", "-1", "2"):
+    def enter(number):
         press(buttons["Wprowadz dane"])
         dialog = wait_for("the input dialog opens", lambda: top_window(app, "Wprowadz liczbe"))
         if number == "3":
@@ -142,6 +151,8 @@ def main():
         if number == "3":
             check("the dialog's edit box is labelled by the prompt", ["label 'Podaj liczbe n'"],
                   related(entry, pyatspi.RELATION_LABELLED_BY))
+            check("the dialog's edit box has the focus", True,
+                  wait_for("a control of the dialog has the focus", lambda: focused(dialog)) == entry)
         entry.queryEditableText().setTextContents(number)
         check(f"the dialog's edit box holds {number}", number, text_of(entry))
         ok = one(dialog, pyatspi.ROLE_PUSH_BUTTON, "OK")
@@ -149,6 +160,9 @@ def main():
             fatal("the dialog has no push button 'OK'")
         press(ok)
         wait_for("the input dialog closes", lambda: top_window(app, "Wprowadz liczbe") is None)
+
+    for number in ("3", "-1", "2"):
+        enter(number)
 
     press(buttons["Oblicz"])
     expected = {"Minimum": "-1", "Maksimum": "3", "Srednia": "1,33"}
@@ -158,6 +172,21 @@ def main():
         pass
     for name, value in expected.items():
         check(f"box {name!r} after 3, -1, 2 and Oblicz", value, text_of(boxes[name]))
+
+    print("--- an error box, read and dismissed as a screen reader user does")
+    enter("abc")
+    alert = wait_for("an error box opens", lambda: top_window(app, "min_max"))
+    check("the error box's role", "alert", alert.getRoleName())
+    message = "'abc' is not a valid integer value."
+    check("the error box's message is a label in it", f"label {message!r}",
+          describe(one(alert, pyatspi.ROLE_LABEL, message)))
+    ok = one(alert, pyatspi.ROLE_PUSH_BUTTON, "OK")
+    check("the error box's OK button has the focus", True,
+          ok is not None and ok.getState().contains(pyatspi.STATE_FOCUSED))
+    if ok is None:
+        fatal("the error box has no push button 'OK'")
+    press(ok)
+    wait_for("the error box closes", lambda: top_window(app, "min_max") is None)
 
     print("--- Koniec, pressed by its action")
     press(buttons["Koniec"])

@@ -20,9 +20,16 @@ command -v dbus-run-session >/dev/null || skip "no dbus-run-session (Debian: dbu
 command -v dbus-send >/dev/null || skip "no dbus-send (Debian: dbus)"
 "$python" -c 'import pyatspi' 2>/dev/null || skip "$python cannot import pyatspi (Debian: python3-pyatspi)"
 
-# A session bus of our own, so nothing of the caller's desktop answers.
+# A session bus of our own, so nothing of the caller's desktop answers, and
+# a runtime folder of our own: without one the accessibility bus's socket is
+# ~/.cache/at-spi/bus, shared by every such session of the user.
 if [ -z "${A11Y_TREE_IN_SESSION:-}" ]; then
-  A11Y_TREE_IN_SESSION=1 exec dbus-run-session -- bash "${BASH_SOURCE[0]}" "$@"
+  XDG_RUNTIME_DIR=$(mktemp -d "${TMPDIR:-/tmp}/min_max-a11y.XXXXXX")
+  export XDG_RUNTIME_DIR
+  rc=0
+  A11Y_TREE_IN_SESSION=1 dbus-run-session -- bash "${BASH_SOURCE[0]}" "$@" || rc=$?
+  rm -rf "$XDG_RUNTIME_DIR"
+  exit "$rc"
 fi
 
 source "$here/../e2e/lib/session.sh"
@@ -43,10 +50,6 @@ for ((i = 0; i < 100; i++)); do
 done
 bus_up || skip "the accessibility bus did not come up in 10 s: $(cat "$artifacts/a11y_tree-bus.log")"
 
-# A desktop session's runtime folder, which Qt's bridge looks for.
-export XDG_RUNTIME_DIR
-XDG_RUNTIME_DIR=$(session_dir)/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
 QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
   session_spawn "$program" </dev/null >"$log" 2>&1 &
 app_pid=$!
