@@ -1,5 +1,6 @@
-# Shared set-up for tools/run and tools/test: installs the Debian packages the
-# build and the tests need when they are missing, then configures and builds.
+# Shared set-up for tools/run, tools/test and tools/windows: installs the
+# Debian packages the build and the tests need when they are missing, then
+# configures and builds.
 # Sourced, not run: the caller sets -euo pipefail.
 
 repo_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -11,6 +12,17 @@ run_packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libxcb1-de
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   xvfb xauth openbox xdotool xclip x11-utils imagemagick dpkg-dev file lintian
   dbus at-spi2-core python3-pyatspi)
+
+# What the Windows cross build (tools/windows) needs: the compiler, Wine to
+# run the built programs during the build and the tests, the installer tool,
+# GoogleTest's sources, and the fonts Wine stands in for Windows' with.
+windows_packages=(cmake ninja-build g++-mingw-w64-x86-64-posix wine64 nsis libgtest-dev libgmock-dev
+  fonts-wine fonts-liberation)
+# What its suites under Wine need on top: an X server and a window manager
+# for the windows, and the X extensions Wine's display driver uses.
+windows_test_packages=(xvfb xauth openbox xdotool xclip x11-utils imagemagick
+  libxrender1 libxrandr2 libxi6 libxcursor1 libxfixes3 libxinerama1 libxcomposite1)
+windows_build_dir=${MIN_MAX_WINDOWS_BUILD_DIR:-$repo_root/build-windows}
 
 missing_packages() {
   local pkg
@@ -44,4 +56,21 @@ configure_and_build() {
     cmake -S "$repo_root" -B "$build_dir" "$@" >/dev/null
   fi
   cmake --build "$build_dir" --parallel "$(nproc)"
+}
+
+# The Windows cross build in $windows_build_dir, everything in it (program,
+# installer, test suites, benchmarks). Extra arguments go to CMake.
+configure_and_build_windows() {
+  # The window and its backend once the Windows backend is there; until
+  # then the libraries and their suites.
+  local gui=OFF
+  [ -f "$repo_root/vcl/win32/CMakeLists.txt" ] && gui=ON
+  local options=(-DMIN_MAX_GUI=$gui -DMIN_MAX_TESTS=ON -DMIN_MAX_BENCH=ON -DMIN_MAX_FUZZ=OFF)
+  if [ ! -f "$windows_build_dir/CMakeCache.txt" ]; then
+    cmake -S "$repo_root" -B "$windows_build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DCMAKE_TOOLCHAIN_FILE="$repo_root/cmake/toolchains/mingw-w64-x86_64.cmake" "${options[@]}" "$@"
+  else
+    cmake -S "$repo_root" -B "$windows_build_dir" "${options[@]}" "$@" >/dev/null
+  fi
+  cmake --build "$windows_build_dir" --parallel "$(nproc)"
 }
