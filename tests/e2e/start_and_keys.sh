@@ -14,6 +14,7 @@ empty_list_message="Nie wprowadzono zadnej liczby."
 cancelled_message="'' is not a valid integer value."
 
 step "start: the window's place, size and title; the focus in Edit1"
+windows_watch_start
 app_start
 shot opened
 expect_eq "title bar" "Form1" "$(xdotool getwindowname "$APP_WID")"
@@ -22,6 +23,13 @@ frame=$(xwininfo -tree -id "$APP_WID" | sed -n 's/^ *Parent window id: \(0x[0-9a
 frame_info=$(xwininfo -id "$frame")
 expect_eq "the window manager's frame window on screen" "71 186 400 235" \
   "$(sed -n 's/^ *Absolute upper-left X: *//p; s/^ *Absolute upper-left Y: *//p; s/^ *Width: *//p; s/^ *Height: *//p' <<<"$frame_info" | tr '\n' ' ' | sed 's/ $//')"
+# The program knows the frame before its window is mapped, so the frame
+# never shows at another size, not even until a correction (the X server's
+# reports of the frame window; the window manager makes it 1 x 1 at first).
+windows_watch_stop
+expect_eq "every place and size the frame window had" "(71,186) 400x235" \
+  "$(sed -n "s/^.*window $frame, (\([-0-9]*,[-0-9]*\)), width \([0-9]*\), height \([0-9]*\),.*/(\1) \2x\3/p" "$_watch_log" |
+    grep -v ' 1x1$' | sort -u | tr '\n' ' ' | sed 's/ $//')"
 type_text 7
 keys Return Escape
 expect_box "typed at start lands in Edit1" Edit1 7
