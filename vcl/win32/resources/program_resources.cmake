@@ -15,9 +15,16 @@ foreach(variable PICTURE NAME OUTPUT MANIFEST PRODUCT VERSION FILE_NAME)
   endif()
 endforeach()
 
-file(READ ${PICTURE} header LIMIT 24 HEX)
+file(READ ${PICTURE} header LIMIT 26 HEX)
 if(NOT header MATCHES "^89504e470d0a1a0a0000000d49484452")
   message(FATAL_ERROR "${PICTURE}: not a PNG file")
+endif()
+# What Windows reads of a PNG in an icon is 8 bits a channel with alpha
+# (colour type 6); it shows no icon at all for other kinds.
+string(SUBSTRING ${header} 48 4 depth_and_type)
+if(NOT depth_and_type STREQUAL "0806")
+  message(FATAL_ERROR "${PICTURE}: an icon's PNG must be 8-bit RGBA (bit depth 8, colour type 6); "
+                      "convert it, e.g. with: convert in.png -depth 8 PNG32:out.png")
 endif()
 string(SUBSTRING ${header} 32 8 width_hex)
 string(SUBSTRING ${header} 40 8 height_hex)
