@@ -569,6 +569,34 @@ class BackendTest : public QObject {
     QVERIFY(!form.edit1->Focused());
   }
 
+  // Controls that go from inside a click leave their widgets to be deleted
+  // once control is back in the loop; until then those widgets report
+  // nothing more to the core, whose controls are gone.
+  void goneControlsReportNothingMore() {
+    SmallForm form(*platform_);
+    QVERIFY(form.ShowAndActivate());
+    QPointer<QPushButton> button = qobject_cast<QPushButton*>(WidgetOf(form.button1));
+    QPointer<QLineEdit> edit = qobject_cast<QLineEdit*>(WidgetOf(form.edit1));
+    bool widgetsWaited = false;
+    form.button1Events.onClick = [&] {
+      if (form.button1Events.clicks > 1) return;
+      form.button1.reset();
+      form.edit1.reset();
+      widgetsWaited = button && edit;
+      if (!widgetsWaited) return;
+      // What such a widget may still meet before it goes.
+      button->click();
+      QFocusEvent focusIn(QEvent::FocusIn, Qt::OtherFocusReason);
+      QCoreApplication::sendEvent(edit, &focusIn);
+    };
+    const int focusIns = form.edit1Events.focusIns;
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(widgetsWaited);
+    QCOMPARE(form.button1Events.clicks, 1);
+    QCOMPARE(form.edit1Events.focusIns, focusIns);
+    QTRY_VERIFY(button.isNull() && edit.isNull());
+  }
+
   void aClickMayTakeTheWholeWindowDown() {
     // As the quit button does: the window and its controls go from inside
     // the button's own click, while Qt is still inside that click.
@@ -645,6 +673,23 @@ class BackendTest : public QObject {
     // The window and its focused control get the keyboard back.
     QTRY_COMPARE(QApplication::activeWindow(), form.native);
     QTRY_VERIFY(form.edit2->Focused());
+  }
+
+  // The box belongs to the window that was active: the window manager
+  // keeps it above that window and a task bar shows no entry of its own.
+  void errorBoxIsOwnedByTheActiveWindow() {
+    SmallForm form(*platform_);
+    QVERIFY(form.ShowAndActivate());
+    QWidget* parent = nullptr;
+    QWindow* transientParent = nullptr;
+    OnNextModal([&](QWidget* modal) {
+      parent = modal->parentWidget();
+      transientParent = modal->windowHandle() != nullptr ? modal->windowHandle()->transientParent() : nullptr;
+      PressKey(Qt::Key_Return);
+    });
+    platform_->ShowErrorBox("min_max", "Out of memory.");
+    QCOMPARE(parent, form.native);
+    QCOMPARE(transientParent, form.native->windowHandle());
   }
 
   void errorBoxClosesWithEscape() {
@@ -879,6 +924,22 @@ class BackendTest : public QObject {
     std::raise(SIGTERM);
     QTRY_COMPARE(platformEvents_.endSessionQueries, queries + 1);
     QCOMPARE(other.endSessionQueries, 0);
+  }
+
+  // Qt's own quit (QCoreApplication::quit(), which a platform plug-in or a
+  // library may call) asks the core first like every end of the session;
+  // the core objects here, so the loop runs on.
+  void qtsOwnQuitAsksTheCoreFirst() {
+    const int before = platformEvents_.endSessionQueries;
+    bool ranOn = false;
+    QTimer::singleShot(0, [] { QCoreApplication::quit(); });
+    QTimer::singleShot(50, [&] {
+      ranOn = true;
+      platform_->QuitLoop();
+    });
+    platform_->RunLoop();
+    QVERIFY(ranOn);
+    QCOMPARE(platformEvents_.endSessionQueries, before + 1);
   }
 
   void sessionManagersDieIsTheEndOfSession() {
