@@ -111,7 +111,8 @@ forbidden_point() { # screen x y
 
 # --- the events ---------------------------------------------------------
 
-# Keys safe anywhere: none of them presses a button or closes a window.
+# Keys that neither press a button of the main window nor close it (Escape
+# ends a dialog or an error box, and does nothing in the main window).
 quiet_keys=(0 1 2 3 4 5 6 7 8 9 minus plus comma period a z Z x slash
   Tab shift+Tab Left Right Up Down Home End shift+Home shift+End BackSpace Delete
   Escape ctrl+a ctrl+c ctrl+v ctrl+x ctrl+z F1 F10 Menu Insert Page_Up)
