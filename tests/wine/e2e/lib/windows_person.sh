@@ -1,0 +1,144 @@
+# The person of the Linux end-to-end tests (tests/e2e/lib/person.sh) in
+# front of min_max.exe under Wine: the same keyboard, mouse and clipboard
+# through XTEST, with what differs on Windows put back in its place. Wine
+# draws the frames and title bars itself, so the close box is where the
+# window says it is; the error box is the system's message box, whose text
+# Wine's box does not copy on Ctrl+C, so the probe reads it as a screen
+# reader would. Sourced after wine_session_start and person.sh.
+#
+# Needs: E2E_PROGRAM (min_max.exe), E2E_PROBE (probe.exe), and what
+# person.sh needs.
+
+[ -f "$E2E_PROBE" ] || session_die "no probe at $E2E_PROBE"
+APP_EXE=$(basename "$E2E_PROGRAM")
+# The title rule keeps the first character and lowers the rest: the
+# caption of every error box and the text of the task-bar button.
+APP_TITLE=${APP_EXE%%.*}
+APP_TITLE=${APP_TITLE:0:1}$(tr '[:upper:]' '[:lower:]' <<<"${APP_TITLE:1}")
+
+probe() { "$WINE64" "$E2E_PROBE" "$@" </dev/null; }
+
+# One fact of `probe info` or `probe focus`: fact KEY < output.
+fact() { sed -n "s/^$1=//p"; }
+
+APP_HWND=""
+_client_dx=0 _client_dy=0
+
+# Starts min_max.exe and waits until its window is up and has the keyboard;
+# notes where its client area lies in its X window, for clicks.
+app_start() {
+  _e2e_run=$((_e2e_run + 1))
+  [ -z "$APP_PID" ] || die "app_start while the program still runs"
+  local log info window origin
+  log="$E2E_ARTIFACTS/$E2E_NAME-$(printf '%02d' "$_e2e_run").log"
+  session_spawn "$WINE64" "$E2E_PROGRAM" </dev/null >"$log" 2>&1 &
+  APP_PID=$!
+  APP_HWND=$(probe wait --exe "$APP_EXE" --title Form1 --timeout $((E2E_WAIT * 1000))) ||
+    die "no window \"Form1\" of $APP_EXE in $E2E_WAIT s; its output: $(tail -n 20 "$log")"
+  APP_WID=$(wait_window Form1)
+  wait_focus "$APP_WID" "the main window Form1"
+  info=$(probe info "$APP_HWND")
+  read -r -a window <<<"$(fact window <<<"$info")"
+  read -r -a origin <<<"$(fact client_origin <<<"$info")"
+  _client_dx=$((origin[0] - window[0]))
+  _client_dy=$((origin[1] - window[1]))
+}
+
+# The X window is the whole Windows window, frame and title bar included.
+click_control() { # name
+  local xy
+  read -r -a xy <<<"${CONTROL_AT[$1]}"
+  click_at "$APP_WID" "$((xy[0] + _client_dx))" "$((xy[1] + _client_dy))"
+}
+
+# Clicks the close box of the visible window with this title, where the
+# window itself answers HTCLOSE.
+click_close_box_of() { # title
+  local hwnd xy
+  hwnd=$(probe wait --exe "$APP_EXE" --title "$1" --timeout 5000) || die "no window \"$1\" to close"
+  read -r -a xy <<<"$(probe closebox "$hwnd")"
+  [ ${#xy[@]} -eq 2 ] || die "window \"$1\" shows no close box"
+  xdotool mousemove "${xy[0]}" "${xy[1]}" click 1
+}
+
+ERR_TEXT="" ERR_BUTTONS="" ERR_ICON=""
+
+# The X window that shows a Windows window: the visible one of the same
+# title and rectangle. (The hidden application window that carries the
+# task-bar text has an X window of its own too, a mapped 1x1 one.)
+x_window_of() { # hwnd
+  local info title rect wid
+  info=$(probe info "$1")
+  title=$(fact text <<<"$info")
+  rect=$(fact window <<<"$info")
+  for wid in $(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null || true); do
+    if [ "$(frame_geometry "$wid")" = "$rect" ]; then
+      printf '%s\n' "$wid"
+      return 0
+    fi
+  done
+  return 1
+}
+
+read_error_box() { # screenshot name
+  local wid hwnd facts
+  hwnd=$(probe wait --exe "$APP_EXE" --class '#32770' --title "$APP_TITLE" --timeout $((E2E_WAIT * 1000))) ||
+    die "no error box \"$APP_TITLE\" appeared in $E2E_WAIT s"
+  wid=$(poll x_window_of "$hwnd") || die "the error box has no X window"
+  wait_focus "$wid" "the error box"
+  shot "${1:-error}"
+  facts=$(probe box "$hwnd")
+  ERR_CAPTION=$(fact caption <<<"$facts")
+  ERR_TEXT=$(fact text <<<"$facts")
+  ERR_BUTTONS=$(fact buttons <<<"$facts")
+  ERR_ICON=$(fact icon <<<"$facts")
+  keys Return
+  wait_gone "$wid" "the error box"
+  wait_focus "$APP_WID" "the main window after the error box"
+}
+
+# The system's message box with exactly this message: the title as caption,
+# the stop icon, OK alone.
+expect_error_box() { # what message [screenshot name]
+  read_error_box "${3:-error}"
+  expect_eq "$1: error box caption" "$APP_TITLE" "$ERR_CAPTION"
+  expect_eq "$1: error box text" "$2" "$ERR_TEXT"
+  expect_eq "$1: error box buttons" "OK" "$ERR_BUTTONS"
+  expect_eq "$1: error box icon" 1 "$ERR_ICON"
+}
+
+# The program is still running and shows no dialog or error box.
+expect_quiet() { # what
+  expect_true "$1: the program still runs" app_alive
+  expect_eq "$1: no dialog or error box open" "" "$(probe find --exe "$APP_EXE" --class '#32770' --visible)"
+}
+
+# Watches, while the program ends, for any box of its own showing up that
+# was not open when the watch began.
+_box_watch_pid=""
+box_watch_start() {
+  local dir
+  dir=$(session_dir)
+  probe find --exe "$APP_EXE" --class '#32770' --visible >"$dir/boxes-before"
+  : >"$dir/boxes"
+  (
+    while :; do
+      probe find --exe "$APP_EXE" --class '#32770' --visible >>"$dir/boxes" 2>/dev/null || true
+      sleep 0.1
+    done
+  ) &
+  _box_watch_pid=$!
+}
+
+boxes_seen() { # prints the new boxes the watch saw, and stops it
+  kill "$_box_watch_pid" 2>/dev/null || true
+  wait "$_box_watch_pid" 2>/dev/null || true
+  _box_watch_pid=""
+  sort -u "$(session_dir)/boxes" | grep -v -x -F -f "$(session_dir)/boxes-before" || true
+}
+
+# No dialog box of the program with this title is showing (the application
+# window's 1x1 X window carries the title too, and does not count).
+no_window_named() { # title
+  [ -z "$(probe find --exe "$APP_EXE" --class '#32770' --title "$1" --visible)" ]
+}

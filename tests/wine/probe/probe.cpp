@@ -1,0 +1,341 @@
+// A small console program that looks at another program's windows from the
+// outside, for the end-to-end tests under Wine: it finds windows, prints
+// their texts, rectangles and states, the keyboard focus, the texts of a
+// message box (which Wine's box does not copy on Ctrl+C), and sends what
+// Windows sends at log-off. It only reads, except for the commands that
+// say they send something.
+//
+//   probe find [FILTER]                matching top-level windows, one handle a line
+//   probe wait [FILTER] [--timeout MS] waits for a visible match, prints its handle
+//   probe gone HWND [--timeout MS]     waits until HWND is destroyed or hidden
+//   probe info HWND                    facts about HWND, key=value a line
+//   probe children HWND                a line a descendant: handle class id left top
+//                                      width height (in HWND's client area) visible
+//                                      enabled text
+//   probe focus HWND                   the keyboard focus of HWND's thread
+//   probe box HWND                     a dialog's caption, its static texts, its buttons
+//   probe closebox HWND                the screen point in the middle of HWND's close box
+//   probe close HWND                   posts WM_CLOSE
+//   probe sysclose HWND                posts WM_SYSCOMMAND SC_CLOSE (the system menu's Close)
+//   probe endsession [FILTER]          log-off: WM_QUERYENDSESSION to every matching
+//                                      window, then WM_ENDSESSION with the joint answer
+//
+//   FILTER: --pid N  --exe FILE.EXE  --class NAME  --title TEXT  --visible
+//
+// Exit codes: 0 done, 1 what was asked for did not happen (timed out, a
+// window said no), 2 bad use.
+#include <windows.h>
+#include <shellapi.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "probe_output.h"
+#include "window_facts.h"
+
+namespace probe {
+namespace {
+
+struct Arguments {
+  WindowFilter filter;
+  DWORD timeoutMs = 30000;
+  std::vector<std::string> words;  // what is left: the command and its handle
+};
+
+[[noreturn]] void Usage(const std::string& why) {
+  PrintError(why + " (see the head of probe.cpp for the commands)");
+  std::exit(2);
+}
+
+Arguments Parse(int argc, wchar_t** argv) {
+  Arguments args;
+  for (int i = 1; i < argc; ++i) {
+    const std::wstring arg = argv[i];
+    auto value = [&]() -> std::wstring {
+      if (i + 1 >= argc) Usage(Utf8(arg) + " needs a value");
+      return argv[++i];
+    };
+    if (arg == L"--pid") {
+      args.filter.pid = static_cast<DWORD>(std::wcstoul(value().c_str(), nullptr, 0));
+    } else if (arg == L"--exe") {
+      args.filter.exe = value();
+    } else if (arg == L"--class") {
+      args.filter.className = value();
+    } else if (arg == L"--title") {
+      args.filter.title = value();
+    } else if (arg == L"--visible") {
+      args.filter.visibleOnly = true;
+    } else if (arg == L"--timeout") {
+      args.timeoutMs = static_cast<DWORD>(std::wcstoul(value().c_str(), nullptr, 10));
+    } else {
+      args.words.push_back(Utf8(arg));
+    }
+  }
+  if (args.words.empty()) Usage("no command");
+  return args;
+}
+
+HWND WindowArgument(const Arguments& args) {
+  if (args.words.size() < 2) Usage(args.words[0] + " needs a window handle");
+  HWND window = HandleFrom(args.words[1].c_str());
+  if (!IsWindow(window)) {
+    PrintError("no window " + args.words[1]);
+    std::exit(1);
+  }
+  return window;
+}
+
+std::string Flag(BOOL value) { return value ? "1" : "0"; }
+
+std::string Numbers(std::initializer_list<long> values) {
+  std::string text;
+  for (long v : values) text += (text.empty() ? "" : " ") + std::to_string(v);
+  return text;
+}
+
+// Polls, because a window of another process announces nothing to us.
+template <class Condition>
+bool WaitFor(DWORD timeoutMs, Condition done) {
+  const ULONGLONG end = GetTickCount64() + timeoutMs;
+  for (;;) {
+    if (done()) return true;
+    if (GetTickCount64() >= end) return false;
+    Sleep(20);
+  }
+}
+
+int Find(const Arguments& args) {
+  for (HWND window : TopLevelWindows(args.filter)) Print(HandleText(window));
+  return 0;
+}
+
+int Wait(Arguments args) {
+  args.filter.visibleOnly = true;
+  HWND found = nullptr;
+  if (!WaitFor(args.timeoutMs, [&] {
+        const auto windows = TopLevelWindows(args.filter);
+        if (!windows.empty()) found = windows.front();
+        return found != nullptr;
+      })) {
+    PrintError("no such visible window within " + std::to_string(args.timeoutMs) + " ms");
+    return 1;
+  }
+  Print(HandleText(found));
+  return 0;
+}
+
+int Gone(const Arguments& args) {
+  if (args.words.size() < 2) Usage("gone needs a window handle");
+  HWND window = HandleFrom(args.words[1].c_str());
+  if (!WaitFor(args.timeoutMs, [&] { return !IsWindow(window) || !IsWindowVisible(window); })) {
+    PrintError("window " + args.words[1] + " is still there");
+    return 1;
+  }
+  return 0;
+}
+
+int Info(const Arguments& args) {
+  HWND window = WindowArgument(args);
+  RECT outer{}, client{};
+  GetWindowRect(window, &outer);
+  GetClientRect(window, &client);
+  POINT origin{0, 0};
+  ClientToScreen(window, &origin);
+  HWND owner = GetWindow(window, GW_OWNER);
+  const DWORD pid = ProcessOf(window);
+  Print("hwnd=" + HandleText(window));
+  Print("pid=" + std::to_string(pid));
+  Print("exe=" + Escaped(ExeOf(pid)));
+  Print("class=" + Escaped(ClassOf(window)));
+  Print("text=" + Escaped(TextOf(window)));
+  Print("visible=" + Flag(IsWindowVisible(window)));
+  Print("enabled=" + Flag(IsWindowEnabled(window)));
+  Print("minimized=" + Flag(IsIconic(window)));
+  Print("maximized=" + Flag(IsZoomed(window)));
+  Print("foreground=" + Flag(GetForegroundWindow() == window));
+  Print("window=" + Numbers({outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top}));
+  Print("client=" + Numbers({client.right, client.bottom}));
+  Print("client_origin=" + Numbers({origin.x, origin.y}));
+  Print("style=" + HandleText(reinterpret_cast<HWND>(static_cast<ULONG_PTR>(GetWindowLongW(window, GWL_STYLE)))));
+  Print("owner=" + (owner != nullptr ? HandleText(owner) : std::string("0")));
+  // The task bar names a window's button after the last owner of its
+  // chain, when it has one.
+  HWND root_owner = window;
+  while (HWND next = GetWindow(root_owner, GW_OWNER)) root_owner = next;
+  Print("taskbar_text=" + Escaped(TextOf(root_owner)));
+  return 0;
+}
+
+int Children(const Arguments& args) {
+  HWND window = WindowArgument(args);
+  for (HWND child : Descendants(window)) {
+    const RECT r = RectIn(child, window);
+    Print(HandleText(child) + " " + Escaped(ClassOf(child)) + " " + std::to_string(GetDlgCtrlID(child)) + " " +
+          Numbers({r.left, r.top, r.right - r.left, r.bottom - r.top}) + " " + Flag(IsWindowVisible(child)) +
+          " " + Flag(IsWindowEnabled(child)) + " " + Escaped(TextOf(child)));
+  }
+  return 0;
+}
+
+int Focus(const Arguments& args) {
+  HWND window = WindowArgument(args);
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) {
+    PrintError("GetGUIThreadInfo failed, error " + std::to_string(GetLastError()));
+    return 1;
+  }
+  Print("focus=" + (info.hwndFocus != nullptr ? HandleText(info.hwndFocus) : std::string("0")));
+  Print("active=" + (info.hwndActive != nullptr ? HandleText(info.hwndActive) : std::string("0")));
+  if (info.hwndFocus == nullptr) return 0;
+  const std::wstring className = ClassOf(info.hwndFocus);
+  Print("focus_class=" + Escaped(className));
+  Print("focus_id=" + std::to_string(GetDlgCtrlID(info.hwndFocus)));
+  if (CompareStringOrdinal(className.c_str(), -1, L"Edit", -1, TRUE) == CSTR_EQUAL) {
+    DWORD_PTR selection = 0;
+    SendMessageTimeoutW(info.hwndFocus, EM_GETSEL, 0, 0, SMTO_ABORTIFHUNG, 5000, &selection);
+    Print("focus_selection=" + Numbers({static_cast<long>(LOWORD(selection)), static_cast<long>(HIWORD(selection))}));
+  }
+  Print("focus_text=" + Escaped(TextOf(info.hwndFocus)));
+  return 0;
+}
+
+bool IsClass(HWND window, const wchar_t* name) {
+  return CompareStringOrdinal(ClassOf(window).c_str(), -1, name, -1, TRUE) == CSTR_EQUAL;
+}
+
+int Box(const Arguments& args) {
+  HWND window = WindowArgument(args);
+  Print("caption=" + Escaped(TextOf(window)));
+  std::string buttons;
+  for (HWND child : Descendants(window)) {
+    const LONG style = GetWindowLongW(child, GWL_STYLE);
+    if (IsClass(child, L"Static") && (style & SS_TYPEMASK) != SS_ICON) {
+      const std::wstring text = TextOf(child);
+      if (!text.empty()) Print("text=" + Escaped(text));
+    } else if (IsClass(child, L"Static")) {
+      Print("icon=" + Flag(SendMessageW(child, STM_GETICON, 0, 0) != 0));
+    } else if (IsClass(child, L"Button") && IsWindowVisible(child)) {
+      buttons += (buttons.empty() ? "" : ",") + Escaped(TextOf(child));
+    }
+  }
+  Print("buttons=" + buttons);
+  return 0;
+}
+
+// Asks the window itself where its close box is, as the mouse would find it.
+int CloseBox(const Arguments& args) {
+  HWND window = WindowArgument(args);
+  RECT outer{};
+  GetWindowRect(window, &outer);
+  long left = outer.right, right = outer.left, top = outer.bottom, bottom = outer.top;
+  for (long y = outer.top; y < std::min(outer.bottom, outer.top + 48); ++y) {
+    for (long x = outer.right - 1; x >= std::max(outer.left, outer.right - 64); --x) {
+      DWORD_PTR hit = HTNOWHERE;
+      SendMessageTimeoutW(window, WM_NCHITTEST, 0, MAKELPARAM(x, y), SMTO_ABORTIFHUNG, 5000, &hit);
+      if (hit != HTCLOSE) continue;
+      left = std::min(left, x), right = std::max(right, x);
+      top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+  }
+  if (left > right) {
+    PrintError("window " + args.words[1] + " has no close box");
+    return 1;
+  }
+  Print(Numbers({(left + right) / 2, (top + bottom) / 2}));
+  return 0;
+}
+
+int Post(const Arguments& args, UINT message, WPARAM wParam) {
+  HWND window = WindowArgument(args);
+  if (!PostMessageW(window, message, wParam, 0)) {
+    PrintError("PostMessage failed, error " + std::to_string(GetLastError()));
+    return 1;
+  }
+  return 0;
+}
+
+// Windows asks every top-level window first, then tells every one the
+// joint answer; a process may be ended once its WM_ENDSESSION returns, so
+// the program has to be done by then.
+int EndSession(const Arguments& args) {
+  const std::vector<HWND> windows = TopLevelWindows(args.filter);
+  if (windows.empty()) {
+    PrintError("no window matches");
+    return 1;
+  }
+  std::vector<HANDLE> processes;
+  std::vector<DWORD> pids;
+  for (HWND window : windows) {
+    const DWORD pid = ProcessOf(window);
+    if (std::find(pids.begin(), pids.end(), pid) != pids.end()) continue;
+    pids.push_back(pid);
+    processes.push_back(OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
+  }
+
+  bool agreed = true;
+  for (HWND window : windows) {
+    DWORD_PTR answer = 0;
+    if (SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000, &answer)) {
+      Print("query " + HandleText(window) + " answer=" + std::to_string(answer));
+      agreed = agreed && answer != 0;
+    } else {
+      Print("query " + HandleText(window) + " no answer, error " + std::to_string(GetLastError()));
+      agreed = false;
+    }
+  }
+  for (HWND window : windows) {
+    if (!IsWindow(window)) {
+      Print("end " + HandleText(window) + " skipped: the window is gone");
+      continue;
+    }
+    DWORD_PTR result = 0;
+    if (SendMessageTimeoutW(window, WM_ENDSESSION, agreed, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 10000, &result)) {
+      Print("end " + HandleText(window) + " returned");
+    } else {
+      Print("end " + HandleText(window) + " no reply, error " + std::to_string(GetLastError()));
+    }
+  }
+  for (size_t i = 0; i < processes.size(); ++i) {
+    if (processes[i] == nullptr) continue;
+    if (WaitForSingleObject(processes[i], agreed ? 10000 : 0) == WAIT_OBJECT_0) {
+      DWORD code = 0;
+      GetExitCodeProcess(processes[i], &code);
+      Print("process " + std::to_string(pids[i]) + " exit=" + std::to_string(code));
+    } else {
+      Print("process " + std::to_string(pids[i]) + " still running");
+    }
+    CloseHandle(processes[i]);
+  }
+  return agreed ? 0 : 1;
+}
+
+int Run(int argc, wchar_t** argv) {
+  const Arguments args = Parse(argc, argv);
+  const std::string& command = args.words[0];
+  if (command == "find") return Find(args);
+  if (command == "wait") return Wait(args);
+  if (command == "gone") return Gone(args);
+  if (command == "info") return Info(args);
+  if (command == "children") return Children(args);
+  if (command == "focus") return Focus(args);
+  if (command == "box") return Box(args);
+  if (command == "closebox") return CloseBox(args);
+  if (command == "close") return Post(args, WM_CLOSE, 0);
+  if (command == "sysclose") return Post(args, WM_SYSCOMMAND, SC_CLOSE);
+  if (command == "endsession") return EndSession(args);
+  Usage("unknown command " + command);
+}
+
+}  // namespace
+}  // namespace probe
+
+int main() {
+  int argc = 0;
+  wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+  const int code = probe::Run(argc, argv);
+  LocalFree(argv);
+  return code;
+}
