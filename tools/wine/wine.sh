@@ -67,34 +67,62 @@ _wine_quiet() { # prefix log command...
   fi
 }
 
+# What a prefix is made of; a prefix made otherwise (by an older checkout)
+# is made again.
+_wine_recipe() {
+  printf 'min_max prefix 2 %s\n' "$(cksum <"$_wine_lib_dir/stand-in.reg")"
+}
+
+_wine_is_current() { # dir
+  [ -f "$1/.min_max-ready" ] && [ "$(cat "$1/.min_max-ready")" = "$(_wine_recipe)" ]
+}
+
 # The template that every prefix of a build starts from. Made under a lock,
 # complete once its stamp exists; a half-made one (an interrupted build) is
 # made again.
 wine_template_ensure() { # dir
   local dir=$1
-  [ -f "$dir/.min_max-ready" ] && return 0
+  _wine_is_current "$dir" && return 0
   mkdir -p "$(dirname "$dir")"
   (
     flock 9
-    [ -f "$dir/.min_max-ready" ] && exit 0
+    _wine_is_current "$dir" && exit 0
+    local fonts log=$dir.log link
+    fonts=$(_wine_fonts_dir) || exit 1
+    echo "wine: making the Wine prefix $dir" >&2
+    [ -d "$dir" ] && wine_server_stop "$dir"
     rm -rf "$dir"
     mkdir -p "$dir"
-    local log=$dir.log
-    echo "wine: making the Wine prefix $dir" >&2
     unset DISPLAY WAYLAND_DISPLAY
     _wine_quiet "$dir" "$log" "$WINE64" wineboot --init
+    # Windows has "MS Sans Serif", "Tahoma" and the other system faces in
+    # its Fonts folder; Wine's own versions of them come with Wine (Debian:
+    # fonts-wine), but a prefix only reads that folder.
+    cp "$fonts"/* "$dir/drive_c/windows/Fonts/"
     _wine_quiet "$dir" "$log" "$WINE64" reg import "$(winepath_of "$_wine_lib_dir/stand-in.reg")"
     # The registry reaches its files when the server ends.
     WINEPREFIX=$dir "$WINESERVER" -w 9>&-
     # The user's folders come as links into the host's home; a prefix of the
     # tests keeps its files to itself.
-    local link
     while IFS= read -r -d '' link; do
       rm "$link" && mkdir "$link"
     done < <(find "$dir/drive_c/users" -type l -print0)
     rm -f "$log"
-    touch "$dir/.min_max-ready"
+    _wine_recipe >"$dir/.min_max-ready"
   ) 9>"$dir.lock"
+}
+
+_wine_fonts_dir() {
+  local loader_dir candidate
+  loader_dir=$(dirname "$(readlink -f "$WINE64")")
+  for candidate in "${MIN_MAX_WINE_FONTS:-}" "$loader_dir/../../share/wine/fonts" \
+    "$loader_dir/../share/wine/fonts" /usr/share/wine/fonts; do
+    if [ -n "$candidate" ] && [ -f "$candidate/sserife.fon" ]; then
+      printf '%s\n' "$candidate"
+      return 0
+    fi
+  done
+  wine_die "Wine's own fonts are missing (Debian package: fonts-wine), or set MIN_MAX_WINE_FONTS"
 }
 
 # A Unix path as the prefix's programs see it (drive Z: is the root).
@@ -104,14 +132,15 @@ winepath_of() { # unix path
   printf 'Z:%s\n' "${path//\//\\}"
 }
 
-# The libraries and code-page tables (most of a prefix's 700 MB) are linked,
+# The libraries, code-page tables and fonts (most of a prefix's 700 MB) are linked,
 # not copied: Wine only reads them once a prefix is up to date. Everything
 # else, the registry above all, is the copy's own.
-_wine_linked_folders=(drive_c/windows/system32 drive_c/windows/syswow64 drive_c/windows/winsxs)
+_wine_linked_folders=(drive_c/windows/system32 drive_c/windows/syswow64 drive_c/windows/winsxs
+  drive_c/windows/Fonts)
 
 wine_prefix_copy() { # template dir
   local template=$1 dir=$2 folder excludes=()
-  [ -f "$template/.min_max-ready" ] || wine_die "no template prefix at $template"
+  _wine_is_current "$template" || wine_die "no template prefix at $template"
   for folder in "${_wine_linked_folders[@]}"; do
     excludes+=("--exclude=./$folder")
   done
@@ -121,16 +150,17 @@ wine_prefix_copy() { # template dir
   for folder in "${_wine_linked_folders[@]}"; do
     [ -d "$template/$folder" ] && cp -al "$template/$folder" "$dir.partial/$folder"
   done
-  touch "$dir.partial/.min_max-ready"
+  cp "$template/.min_max-ready" "$dir.partial/.min_max-ready"
   mv "$dir.partial" "$dir"
 }
 
 wine_prefix_ensure() { # template dir
   local template=$1 dir=$2
-  [ -f "$dir/.min_max-ready" ] && return 0
+  _wine_is_current "$dir" && return 0
   (
     flock 9
-    [ -f "$dir/.min_max-ready" ] && exit 0
+    _wine_is_current "$dir" && exit 0
+    [ -d "$dir" ] && wine_server_stop "$dir"
     wine_prefix_copy "$template" "$dir"
   ) 9>"$dir.lock"
 }
@@ -157,6 +187,6 @@ wine_server_warm() { # dir [seconds]
 wine_server_stop() { # dir
   local dir=$1
   [ -d "$dir" ] || return 0
-  WINEPREFIX=$dir "$WINESERVER" -k </dev/null >/dev/null 2>&1 || true
-  WINEPREFIX=$dir "$WINESERVER" -w </dev/null >/dev/null 2>&1 || true
+  WINEPREFIX=$dir "$WINESERVER" -k </dev/null >/dev/null 2>&1 9>&- || true
+  WINEPREFIX=$dir "$WINESERVER" -w </dev/null >/dev/null 2>&1 9>&- || true
 }

@@ -1,0 +1,88 @@
+# A Windows stand-in for one test script: the private X session of the
+# Linux end-to-end tests (tests/e2e/lib/session.sh: Xvfb on a display of its
+# own choosing, openbox unless told otherwise) with a private Wine prefix on
+# it, a copy of the cross build's template prefix (tools/wine/stand-in.reg
+# says what that sets up), whose server stays up between the programs the
+# script runs. Everything goes when the script ends, however it ends.
+# Sourced, not run; the caller has set -euo pipefail.
+#
+#   wine_session_start [--no-wm] BUILD_DIR
+#                        BUILD_DIR is the cross build (build-windows/); exports
+#                        DISPLAY, WINEPREFIX, WINE64 and WINESERVER
+#   wine_run EXE [ARGS...]      runs a program to its end; returns its exit code
+#   wine_spawn EXE [ARGS...] &  starts a program in the background ($! is its
+#                               process, and it dies with the script)
+#   wine_wait PID [SECONDS]     waits for a spawned program (default 30 s);
+#                               returns its exit code, or 124 after killing it
+#   wine_without_font_stand_ins the prefix loses its Liberation faces named as
+#                               Windows' (as a fresh prefix: no "Times New
+#                               Roman"), for programs started after it
+#   wine_exe_path UNIX_PATH     the path as the prefix's programs see it
+#
+# Exit codes are the low 8 bits of the Windows exit code, as for any Unix
+# process. The session's own folder is session_dir; the prefix is inside it.
+
+_wine_tests_lib_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$_wine_tests_lib_dir/../../e2e/lib/session.sh"
+source "$_wine_tests_lib_dir/../../../tools/wine/wine.sh"
+
+_wine_session_stop() {
+  [ -n "${WINEPREFIX:-}" ] && wine_server_stop "$WINEPREFIX"
+}
+
+wine_session_start() { # [--no-wm] build_dir
+  local session_options=()
+  if [ "${1:-}" = "--no-wm" ]; then
+    session_options=(--no-wm)
+    shift
+  fi
+  [ $# -eq 1 ] || session_die "usage: wine_session_start [--no-wm] BUILD_DIR"
+  local build_dir
+  build_dir=$(readlink -f "$1")
+  wine_find
+  # Made once per build, by whichever test or build step comes first.
+  wine_template_ensure "$build_dir/wine/template"
+  session_start "${session_options[@]}"
+  export WINEPREFIX
+  WINEPREFIX=$(session_dir)/prefix
+  wine_prefix_copy "$build_dir/wine/template" "$WINEPREFIX"
+  # Before the X server goes: the programs first, then the server.
+  session_on_stop _wine_session_stop
+  # Up for as long as the script could run; the prefix's desktop and
+  # services start now, on this session's display.
+  wine_server_warm "$WINEPREFIX" 3600
+}
+
+wine_exe_path() { winepath_of "$1"; }
+
+wine_run() { # exe args...
+  local status=0
+  "$WINE64" "$@" </dev/null || status=$?
+  return "$status"
+}
+
+# Use only as `wine_spawn exe args... &`, like session_spawn.
+wine_spawn() { # exe args...
+  exec setpriv --pdeathsig TERM -- "$WINE64" "$@" </dev/null
+}
+
+wine_wait() { # pid [seconds]
+  local pid=$1 seconds=${2:-30} i status=0
+  for ((i = 0; i < seconds * 10; i++)); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    echo "wine: program $pid still ran after $seconds s; killed" >&2
+    return 124
+  fi
+  wait "$pid" || status=$?
+  return "$status"
+}
+
+wine_without_font_stand_ins() {
+  "$WINE64" reg delete 'HKCU\Software\Wine\Fonts\Replacements' /f </dev/null >/dev/null 2>&1 ||
+    session_die "could not remove the font stand-ins from $WINEPREFIX"
+}
