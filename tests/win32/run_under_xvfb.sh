@@ -4,6 +4,9 @@
 # with the test's exit code.
 #
 #   run_under_xvfb.sh BUILD_DIR program.exe [args...]
+#   run_under_xvfb.sh BUILD_DIR --command command [args...]
+#       runs a command of the build machine there instead, with DISPLAY,
+#       WINEPREFIX and WINE64 (the loader) set
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/../.." && pwd)
@@ -42,6 +45,19 @@ if command -v openbox >/dev/null; then
   wm_pid=$!
 fi
 
+# Windows places glyphs by their hinted widths; FreeType's older TrueType
+# interpreter (version 35) gives those same widths, the newer default does
+# not, and text would come out wider than the stored layout was made for.
+if [[ ${FREETYPE_PROPERTIES:-} != *interpreter-version* ]]; then
+  export FREETYPE_PROPERTIES="${FREETYPE_PROPERTIES:+$FREETYPE_PROPERTIES }truetype:interpreter-version=35"
+fi
+
 status=0
-"$repo/tools/wine/run-exe" --prefix "$prefix" "$@" || status=$?
+if [ "$1" = "--command" ]; then
+  shift
+  wine_server_warm "$prefix" 30
+  WINEPREFIX=$prefix "$@" || status=$?
+else
+  "$repo/tools/wine/run-exe" --prefix "$prefix" "$@" || status=$?
+fi
 exit $status
