@@ -26,8 +26,15 @@ _wine_tests_lib_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$_wine_tests_lib_dir/../../e2e/lib/session.sh"
 source "$_wine_tests_lib_dir/../../../tools/wine/wine.sh"
 
+_wine_session_watcher=""
+
 _wine_session_stop() {
   [ -n "${WINEPREFIX:-}" ] && wine_server_stop "$WINEPREFIX"
+  # The watcher's own end does the rest (and stops its sleep).
+  if [ -n "$_wine_session_watcher" ]; then
+    kill -TERM "$_wine_session_watcher" 2>/dev/null || true
+    wait "$_wine_session_watcher" 2>/dev/null || true
+  fi
 }
 
 wine_session_start() { # [--no-wm] build_dir
@@ -48,6 +55,13 @@ wine_session_start() { # [--no-wm] build_dir
   wine_prefix_copy "$build_dir/wine/template" "$WINEPREFIX"
   # Before the X server goes: the programs first, then the server.
   session_on_stop _wine_session_stop
+  # The prefix's server runs on its own, not as a child of this script:
+  # should the script be killed (a CTest timeout), this watcher, which dies
+  # with it, ends the server and its programs and removes the session's folder.
+  session_spawn bash -c 'trap '\''WINEPREFIX=$1 "$2" -k; rm -rf "$3"; kill $! 2>/dev/null; exit 0'\'' TERM
+    sleep infinity &
+    wait' wine-session-watcher "$WINEPREFIX" "$WINESERVER" "$(session_dir)" </dev/null >/dev/null 2>&1 &
+  _wine_session_watcher=$!
   # Up for as long as the script could run; the prefix's desktop and
   # services start now, on this session's display.
   wine_server_warm "$WINEPREFIX" 3600
