@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <csignal>
+#include <malloc.h>
 #include <memory>
 #include <optional>
 
@@ -651,7 +652,7 @@ class BackendTest : public QObject {
       seen = true;
       auto* box = qobject_cast<QMessageBox*>(modal);
       QVERIFY(box != nullptr);
-      QCOMPARE(box->icon(), QMessageBox::Critical);
+      QVERIFY(widget_test::ShowsStopSign(box));
       QCOMPARE(box->windowTitle(), QStringLiteral("min_max"));
       QCOMPARE(box->text(), QStringLiteral("'<b>' is not a valid integer value."));
       QCOMPARE(box->textFormat(), Qt::PlainText);
@@ -673,6 +674,41 @@ class BackendTest : public QObject {
     // The window and its focused control get the keyboard back.
     QTRY_COMPARE(QApplication::activeWindow(), form.native);
     QTRY_VERIFY(form.edit2->Focused());
+  }
+
+  // A closed error box frees what it took: nothing of it stays on the
+  // window it belonged to, among the toolkit's windows, or in the heap. The
+  // style gives dialog buttons icons, as Qt's generic X11 desktop theme does.
+  void closedErrorBoxesLeaveNothingBehind() {
+    const QString styleName = QApplication::style()->name();
+    QApplication::setStyle(new widget_test::ButtonIconsStyle);
+    SmallForm form(*platform_);
+    QVERIFY(form.ShowAndActivate());
+    auto census = [&] {
+      return QStringLiteral("%1 widgets, %2 windows, %3 under the window")
+          .arg(QApplication::allWidgets().size())
+          .arg(QGuiApplication::allWindows().size())
+          .arg(form.native->findChildren<QObject*>().size());
+    };
+    auto showAndClose = [&](int boxes) {
+      for (int i = 0; i < boxes; ++i) {
+        OnNextModal([](QWidget*) { PressKey(Qt::Key_Return); });
+        platform_->ShowErrorBox("min_max", "'x' is not a valid integer value.");
+      }
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      QCoreApplication::processEvents();
+    };
+    showAndClose(5);  // whatever the first boxes set up for good
+    const QString before = census();
+    const std::size_t heapBefore = mallinfo2().uordblks;
+    constexpr int kBoxes = 300;
+    showAndClose(kBoxes);
+    const double perBox = (double(mallinfo2().uordblks) - double(heapBefore)) / kBoxes;
+    QApplication::setStyle(styleName);
+    QCOMPARE(census(), before);
+    // A box of the kind kept about 2 kB; what little is left is the
+    // allocator's and the event loop's own.
+    QVERIFY2(perBox < 256, qPrintable(QStringLiteral("%1 bytes per box").arg(perBox)));
   }
 
   // The box belongs to the window that was active: the window manager

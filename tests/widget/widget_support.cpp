@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QImage>
+#include <QMessageBox>
 #include <QPointer>
 #include <QScrollArea>
 #include <QTest>
@@ -18,6 +20,17 @@ QWidget* KeyTarget() {
   return QApplication::activeWindow();
 }
 }  // namespace
+
+bool ShowsStopSign(const QWidget* box) {
+  const auto* message = qobject_cast<const QMessageBox*>(box);
+  if (message == nullptr || message->iconPixmap().isNull()) return false;
+  const QImage sign = message->iconPixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+  const int w = sign.width(), h = sign.height();
+  auto red = [](QRgb p) { return qAlpha(p) == 255 && qRed(p) > 180 && qGreen(p) < 80 && qBlue(p) < 80; };
+  auto white = [](QRgb p) { return qAlpha(p) == 255 && qGray(p) > 240; };
+  return qAlpha(sign.pixel(0, 0)) == 0 && red(sign.pixel(w / 2, h / 8)) && red(sign.pixel(w / 8, h / 2)) &&
+         white(sign.pixel(w / 2, h / 2));
+}
 
 void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
   QWidget* target = KeyTarget();

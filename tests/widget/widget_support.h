@@ -3,6 +3,7 @@
 // modal boxes driven from the event loop, and child processes for the
 // roads that end the process.
 #include <QProcess>
+#include <QProxyStyle>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -10,6 +11,21 @@
 #include <functional>
 
 namespace widget_test {
+
+// Fusion with icons on dialog buttons, as Qt's generic X11 desktop theme
+// gives them (the offscreen platform's theme does not).
+class ButtonIconsStyle final : public QProxyStyle {
+ public:
+  ButtonIconsStyle() : QProxyStyle(QStringLiteral("Fusion")) {}
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* data) const override {
+    if (hint == SH_DialogButtonBox_ButtonsHaveIcons) return 1;
+    return QProxyStyle::styleHint(hint, option, widget, data);
+  }
+};
+
+// Whether a message box shows the stop sign: a red disc with a white cross.
+bool ShowsStopSign(const QWidget* box);
 
 // Presses and releases `key` at the widget that has the keyboard focus (the
 // active window when none has it), which is where the platform delivers it.

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -58,7 +59,7 @@ QString InvalidInteger(const QString& text) {
 struct ErrorBoxSeen {
   bool seen = false;
   QString caption, text;
-  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  bool stopSign = false;
   QStringList buttons;
 };
 
@@ -67,7 +68,7 @@ void ReadAndCloseErrorBox(QWidget* modal, ErrorBoxSeen& out) {
   if (auto* box = qobject_cast<QMessageBox*>(modal)) {
     out.caption = box->windowTitle();
     out.text = box->text();
-    out.icon = box->icon();
+    out.stopSign = widget_test::ShowsStopSign(box);
     for (auto* b : box->buttons()) out.buttons << b->text().remove(u'&');
   }
   PressKey(Qt::Key_Return);
@@ -343,7 +344,7 @@ class WindowTest : public QObject {
     QVERIFY(error.seen);
     QCOMPARE(error.text, message);
     QCOMPARE(error.caption, QStringLiteral("widget_window"));
-    QCOMPARE(error.icon, QMessageBox::Critical);
+    QVERIFY(error.stopSign);
     QCOMPARE(error.buttons, QStringList{"OK"});
     QVERIFY(Numbers.empty());
     QCOMPARE(Shown(Edit1), QString());
@@ -375,7 +376,7 @@ class WindowTest : public QObject {
     Compute(&error);
     QVERIFY(error.seen);
     QCOMPARE(error.text, QStringLiteral("Nie wprowadzono zadnej liczby."));
-    QCOMPARE(error.icon, QMessageBox::Critical);
+    QVERIFY(error.stopSign);
     QCOMPARE(Shown(Edit1), QString());
     QCOMPARE(Shown(Edit2), QString());
   }
@@ -427,6 +428,27 @@ class WindowTest : public QObject {
     // The application is deleted only outside its own event dispatch: after
     // Run returned, never from inside a click or the session's announcement.
     QCOMPARE(run.output.contains(QLatin1String("application deleted\n")), runReturns);
+  }
+
+  // The stop sign is drawn for the screen's scale, sharp at 2 as at 1 (a
+  // picture scaled up has soft edges twice as wide), and the OK button is
+  // plain text, also where the style gives dialog buttons icons.
+  void errorBoxAtEveryScale() {
+    auto probe = [](const QString& scale) {
+      QProcessEnvironment env;
+      env.insert(QStringLiteral("QT_SCALE_FACTOR"), scale);
+      return widget_test::RunSelf({QStringLiteral("--probe-error-box")}, {}, env).output.trimmed().split(u' ');
+    };
+    const QStringList one = probe(QStringLiteral("1"));
+    const QStringList two = probe(QStringLiteral("2"));
+    const QString both = one.join(u' ') + QStringLiteral(" / ") + two.join(u' ');
+    QVERIFY2(one.size() == 4 && two.size() == 4, qPrintable(both));
+    QCOMPARE(one[0], QStringLiteral("1"));
+    QCOMPARE(two[0], QStringLiteral("2"));
+    QCOMPARE(two[1].toInt(), 2 * one[1].toInt());
+    QVERIFY2(two[2].toInt() <= 2, qPrintable(both));
+    QCOMPARE(one[3], QStringLiteral("plain"));
+    QCOMPARE(two[3], QStringLiteral("plain"));
   }
 
   void layoutScalesWithTheScreen() {
@@ -524,9 +546,42 @@ int ProbeScale(const QString& shotPath) {
   vcl::Halt();
 }
 
+// The error box at the screen's scale: prints the stop sign's device pixel
+// ratio, its width in device pixels, the widest soft edge along its middle
+// row (pixels neither clear nor opaque), and whether the OK button carries
+// an icon where the style gives dialog buttons icons.
+int ProbeErrorBox() {
+  Application->Initialize();
+  QApplication::setStyle(new widget_test::ButtonIconsStyle);
+  Application->CreateForm(Form1);
+  Form1->Show();
+  if (!QTest::qWaitForWindowExposed(NativeWindow())) return 1;
+  OnNextModal([](QWidget* modal) {
+    QPixmap sign;
+    for (auto* label : modal->findChildren<QLabel*>())
+      if (!label->pixmap().isNull()) sign = label->pixmap();
+    const QImage image = sign.toImage().convertToFormat(QImage::Format_ARGB32);
+    int widest = 0, run = 0;
+    const int y = image.height() / 2;
+    for (int x = 0; x < image.width(); ++x) {
+      const int alpha = qAlpha(image.pixel(x, y));
+      run = (alpha == 0 || alpha == 255) ? 0 : run + 1;
+      widest = qMax(widest, run);
+    }
+    bool buttonIcon = false;
+    for (auto* button : modal->findChildren<QPushButton*>()) buttonIcon = buttonIcon || !button->icon().isNull();
+    std::printf("%g %d %d %s\n", sign.devicePixelRatio(), image.width(), widest, buttonIcon ? "icon" : "plain");
+    std::fflush(stdout);
+    PressKey(Qt::Key_Return);
+  });
+  QTest::mouseClick(NativeButton(Button3), Qt::LeftButton);
+  vcl::Halt();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--probe-error-box") == 0) return ProbeErrorBox();
   if (argc == 3 && std::strcmp(argv[1], "--end-by") == 0) return EndByRoad(QString::fromLatin1(argv[2]));
   if (argc == 3 && std::strcmp(argv[1], "--probe-scale") == 0) return ProbeScale(QString::fromLocal8Bit(argv[2]));
   QApplication app(argc, argv);

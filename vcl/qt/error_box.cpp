@@ -3,10 +3,16 @@
 #include <QAbstractButton>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHash>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPen>
+#include <QPixmap>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QStyle>
 
 #include "vcl/qt/activation.h"
 #include "vcl/qt/text.h"
@@ -15,10 +21,38 @@
 namespace vcl::qt {
 namespace {
 
+// The stop sign: a red disc with a white cross, `size` pixels across at
+// `ratio` device pixels each, drawn once per size and ratio. The style's own
+// picture is a bitmap that turns blocky once scaled up, and a fresh copy of
+// it for each box would stay in Qt's pixmap cache.
+QPixmap StopIcon(int size, qreal ratio) {
+  static QHash<QPair<int, qreal>, QPixmap> drawn;
+  const auto key = qMakePair(size, ratio);
+  if (const auto found = drawn.constFind(key); found != drawn.constEnd()) return *found;
+  const int device = qRound(size * ratio);
+  QPixmap pixmap(device, device);
+  pixmap.fill(Qt::transparent);
+  {
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal d = device;
+    painter.setPen(QPen(QColor(0x80, 0x00, 0x00), d / 32));
+    painter.setBrush(QColor(0xE0, 0x1B, 0x24));
+    painter.drawEllipse(QRectF(d / 32, d / 32, d - d / 16, d - d / 16));
+    painter.setPen(QPen(Qt::white, d / 9, Qt::SolidLine, Qt::RoundCap));
+    const qreal a = d * 0.32, b = d * 0.68;
+    painter.drawLine(QPointF(a, a), QPointF(b, b));
+    painter.drawLine(QPointF(a, b), QPointF(b, a));
+  }
+  pixmap.setDevicePixelRatio(ratio);
+  drawn.insert(key, pixmap);
+  return pixmap;
+}
+
 class ErrorBox final : public QMessageBox {
  public:
   ErrorBox(const QString& caption, const QString& text, QWidget* parent)
-      : QMessageBox(QMessageBox::Critical, caption, text, QMessageBox::Ok, parent) {
+      : QMessageBox(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, parent) {
     // The message is the program's text, never markup.
     setTextFormat(Qt::PlainText);
     // Like the system's message box: a title bar with the close box only.
@@ -27,10 +61,16 @@ class ErrorBox final : public QMessageBox {
     setWindowModality(Qt::ApplicationModal);
     setDefaultButton(QMessageBox::Ok);
     setEscapeButton(QMessageBox::Ok);
+    // The system's box has a plain OK button, whatever the desktop's style
+    // would put on it. Each icon would also have left its scaled pixmaps in
+    // Qt's pixmap cache for good, under a key no later box ever asks for.
+    for (QAbstractButton* button : buttons()) button->setIcon(QIcon());
   }
 
  protected:
   void showEvent(QShowEvent* event) override {
+    // Drawn for the screen the box opens on, so it is sharp at any scale.
+    setIconPixmap(StopIcon(style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this), devicePixelRatio()));
     QMessageBox::showEvent(event);
     // An empty title (a program file named ".hidden") is shown as it is.
     // The native window is final only now, just before it is mapped.
