@@ -44,6 +44,19 @@ def wait_for(what, probe):
         time.sleep(0.05)
 
 
+def settle(probe):
+    """Polls probe() until it holds or WAIT seconds have passed; the checks
+    that follow tell what did not come."""
+    end = time.monotonic() + WAIT
+    while time.monotonic() < end:
+        try:
+            if probe():
+                return
+        except Exception:
+            pass
+        time.sleep(0.05)
+
+
 def descendants(acc):
     for child in acc:
         if child is None:
@@ -166,10 +179,7 @@ def main():
 
     press(buttons["Oblicz"])
     expected = {"Minimum": "-1", "Maksimum": "3", "Srednia": "1,33"}
-    try:
-        wait_for("Oblicz writes the boxes", lambda: text_of(boxes["Srednia"]) != "")
-    except SystemExit:
-        pass
+    settle(lambda: all(text_of(boxes[name]) == value for name, value in expected.items()))
     for name, value in expected.items():
         check(f"box {name!r} after 3, -1, 2 and Oblicz", value, text_of(boxes[name]))
 
