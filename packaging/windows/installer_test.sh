@@ -9,7 +9,7 @@ set -euo pipefail
 E2E_BUILD=$1 installer=$(realpath "$2") E2E_PROBE=$3 E2E_ARTIFACTS=$4 E2E_NAME=installer
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 e2e=$here/../../tests/wine/e2e
-source "$e2e/lib/wine_session.sh"
+source "$e2e/../lib/session.sh"
 wine_session_start "$E2E_BUILD"
 
 drive_c=$WINEPREFIX/drive_c

@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <gtest/gtest.h>
+#include <oleacc.h>
 
 #include <cstdio>
 #include <functional>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "vcl/driver/platform.h"
+#include "vcl/win32/accessibility.h"
 #include "vcl/win32/controls.h"
 #include "vcl/win32/fonts.h"
 #include "vcl/win32/input_dialog.h"
@@ -223,8 +225,22 @@ TEST_F(Win32Backend, MeasureTextIsTheAdvanceAndTheLineHeight) {
   const Size a = thePlatform->MeasureText(font, "Mini");
   const Size b = thePlatform->MeasureText(font, "mum");
   EXPECT_NEAR(minimum.Width, a.Width + b.Width, 1);
-  std::printf("[ measure ] Minimum %d x %d; heading %d\n", minimum.Width, minimum.Height,
-              thePlatform->MeasureText(SerifFont(19), "Wyznaczanie minimum, maksimum oraz sredniej n").Width);
+}
+
+// With Windows' glyph widths the labels come out as wide as the stored
+// layout has them (it was made on Windows).
+TEST_F(Win32Backend, LabelsMeasureAsTheStoredLayoutHasThem) {
+  struct Case {
+    int height;
+    const char* text;
+    int width;
+  };
+  for (const Case& c : {Case{19, "Wyznaczanie minimum, maksimum oraz sredniej n", 374}, Case{16, "Minimum", 56},
+                        Case{16, "Maksimum", 67}, Case{16, "Srednia", 46}}) {
+    const Size extent = thePlatform->MeasureText(SerifFont(c.height), c.text);
+    EXPECT_EQ(extent.Width, c.width) << c.text;
+    std::printf("[ measure ] %s: %d x %d\n", c.text, extent.Width, extent.Height);
+  }
 }
 
 // ---- the window ----------------------------------------------------------------
@@ -286,12 +302,38 @@ TEST_F(Win32Backend, MinimizingTheWindowMinimizesTheProgram) {
   ::SendMessageW(form.hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
   Pump(100);
   EXPECT_TRUE(::IsIconic(application));
+  EXPECT_FALSE(::IsWindowVisible(form.hwnd));  // gone with its owner
   EXPECT_TRUE(form.window->Visible());
   EXPECT_EQ(form.window->Bounds(), (Rect{71, 186, 400, 235}));
   ::ShowWindow(application, SW_RESTORE);
   Pump(100);
   EXPECT_FALSE(::IsIconic(application));
   EXPECT_TRUE(::IsWindowVisible(form.hwnd));
+  EXPECT_TRUE(PumpUntil([&] { return ::GetActiveWindow() == form.hwnd; }));
+}
+
+TEST_F(Win32Backend, StartedMinimizedWithoutActivationAndMaximized) {
+  {
+    SmallForm form;
+    const HWND before = ::GetActiveWindow();
+    form.window->Show(ShowState::MinimizedNoActivate);
+    Pump(100);
+    EXPECT_TRUE(::IsIconic(Native().ApplicationHandle()));
+    EXPECT_FALSE(::IsWindowVisible(form.hwnd));
+    EXPECT_TRUE(form.window->Visible());
+    EXPECT_EQ(form.events.activations, 0);
+    EXPECT_EQ(::GetActiveWindow(), before);
+    EXPECT_EQ(form.window->Bounds(), (Rect{71, 186, 400, 235}));
+    ::ShowWindow(Native().ApplicationHandle(), SW_RESTORE);
+    EXPECT_TRUE(PumpUntil([&] { return form.events.activations > 0 && ::IsWindowVisible(form.hwnd); }));
+  }
+  {
+    SmallForm form;
+    form.window->Show(ShowState::Maximized);
+    Pump(100);
+    EXPECT_TRUE(::IsZoomed(form.hwnd));
+    EXPECT_EQ(form.window->Bounds(), (Rect{71, 186, 400, 235}));
+  }
 }
 
 TEST_F(Win32Backend, ScrollBarsAppearWhenTheClientIsSmallerThanTheControls) {
@@ -473,13 +515,70 @@ TEST_F(Win32Backend, SelectAllAndNoLengthLimitInTheWindowsBoxes) {
   EXPECT_NE(::GetWindowLongPtrW(HandleOf(form.label), GWL_STYLE) & SS_NOPREFIX, 0);
 }
 
-TEST_F(Win32Backend, ALabelStandsRightBeforeTheControlItNames) {
+std::string AccessibleNameOf(HWND hwnd) {
+  IAccessible* accessible = nullptr;
+  if (FAILED(::AccessibleObjectFromWindow(hwnd, OBJID_CLIENT, IID_IAccessible,
+                                          reinterpret_cast<void**>(&accessible))))
+    return "<no accessible object>";
+  VARIANT self{};
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  BSTR name = nullptr;
+  std::string result = "<no name>";
+  if (SUCCEEDED(accessible->get_accName(self, &name)) && name != nullptr) {
+    result = Utf8(name);
+    ::SysFreeString(name);
+  }
+  accessible->Release();
+  return result;
+}
+
+TEST_F(Win32Backend, EditBoxesAreNamedByTheirLabels) {
   SmallForm form;
+  ASSERT_TRUE(form.ShowAndActivate());
+  // Edit2 stands apart from the label at first; linked, it is named by it.
   form.edit2->SetLabelledBy(form.label.get());
-  EXPECT_EQ(::GetWindow(HandleOf(form.edit2), GW_HWNDPREV), HandleOf(form.label));
   form.edit2->SetAccessibleName("Minimum");
-  form.edit2->SetLabelledBy(nullptr);
-  EXPECT_EQ(form.label->Text(), "Minimum");
+  EXPECT_EQ(::GetWindow(HandleOf(form.edit2), GW_HWNDPREV), HandleOf(form.label));
+  EXPECT_EQ(AccessibleNameOf(HandleOf(form.edit2)), "Minimum");
+  // A name of its own wins over the label's caption, where the system
+  // keeps names for windows (Wine's accessibility service does not: there
+  // the label before the box names it, which the link has seen to).
+  if (vcl::win32::SetAccessibleName(HandleOf(form.edit2), "Najmniejsza")) {
+    EXPECT_EQ(AccessibleNameOf(HandleOf(form.edit2)), "Najmniejsza");
+  } else {
+    std::printf("[ a11y ] no names kept for windows here; named by the label before it\n");
+  }
+}
+
+TEST_F(Win32Backend, InputDialogsEditBoxIsNamedByThePrompt) {
+  SmallForm form;
+  ASSERT_TRUE(form.ShowAndActivate());
+  std::string name;
+  OnNextModal([&](HWND box) {
+    name = AccessibleNameOf(::GetDlgItem(box, vcl::win32::kInputEditId));
+    ::PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
+  });
+  thePlatform->InputQuery("Wprowadz liczbe", "Podaj liczbe n", "", 255);
+  EXPECT_EQ(name, "Podaj liczbe n");
+}
+
+TEST_F(Win32Backend, ANewDensityRescalesFontsAndPositions) {
+  SmallForm form;
+  ASSERT_TRUE(form.ShowAndActivate());
+  RECT suggested{142, 372, 142 + 800, 372 + 470};
+  ::SendMessageW(form.hwnd, WM_DPICHANGED, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
+  Pump(50);
+  const HWND button = HandleOf(form.button1);
+  EXPECT_EQ(ClientPosition(button).x, 352);
+  EXPECT_EQ(ClientPosition(button).y, 128);
+  const RECT rc = WindowRect(button);
+  EXPECT_EQ(rc.right - rc.left, 226);
+  LOGFONTW lf{};
+  ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(button, WM_GETFONT, 0, 0)), sizeof lf, &lf);
+  EXPECT_EQ(lf.lfHeight, -22);
+  // In design pixels the window is where it was.
+  EXPECT_EQ(form.window->Bounds(), (Rect{71, 186, 400, 235}));
 }
 
 TEST_F(Win32Backend, CloseAsksTheCoreAndTheTaskBarsCloseClosesTheMainWindow) {

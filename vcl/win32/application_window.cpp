@@ -85,6 +85,26 @@ void ApplicationWindow::ActivateLastWindow() {
   if (target != nullptr && ::IsWindowVisible(target) && ::IsWindowEnabled(target)) ::SetActiveWindow(target);
 }
 
+BOOL CALLBACK ApplicationWindow::HideIfOwned(HWND hwnd, LPARAM self) {
+  auto* application = reinterpret_cast<ApplicationWindow*>(self);
+  if (::GetWindow(hwnd, GW_OWNER) == application->hwnd_ && ::IsWindowVisible(hwnd)) {
+    ::ShowWindow(hwnd, SW_HIDE);
+    application->hiddenWithMe_.push_back(hwnd);
+  }
+  return TRUE;
+}
+
+void ApplicationWindow::HideOwnedWindows() {
+  ::EnumThreadWindows(::GetCurrentThreadId(), HideIfOwned, reinterpret_cast<LPARAM>(this));
+}
+
+void ApplicationWindow::ShowOwnedWindows() {
+  std::vector<HWND> windows;
+  windows.swap(hiddenWithMe_);
+  for (HWND hwnd : windows)
+    if (::IsWindow(hwnd)) ::ShowWindow(hwnd, SW_SHOWNA);
+}
+
 LRESULT CALLBACK ApplicationWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* self = reinterpret_cast<ApplicationWindow*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (self == nullptr) return ::DefWindowProcW(hwnd, message, wParam, lParam);
@@ -101,6 +121,13 @@ LRESULT ApplicationWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case kActivateLastWindow:
       if (!Minimized() && ::GetActiveWindow() == hwnd_) ActivateLastWindow();
       return 0;
+    case WM_SIZE:
+      if (wParam == SIZE_MINIMIZED) {
+        HideOwnedWindows();
+      } else if (!hiddenWithMe_.empty()) {
+        ShowOwnedWindows();
+      }
+      break;
     case WM_CLOSE:
       // The task bar's Close closes the main window, which asks first.
       if (main_ != nullptr) ::SendMessageW(main_, WM_CLOSE, 0, 0);

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "vcl/driver/platform.h"
 
@@ -38,12 +39,19 @@ class ApplicationWindow {
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   void ActivateLastWindow();
+  // The program's windows go and come back with this one. Windows does so
+  // for owned windows by itself; Wine only for pop-up windows, so it is
+  // done here as well (for what the system has hidden already, nothing).
+  void HideOwnedWindows();
+  void ShowOwnedWindows();
+  static BOOL CALLBACK HideIfOwned(HWND hwnd, LPARAM self);
 
   driver::PlatformEvents& events_;
   HWND hwnd_ = nullptr;
   HWND main_ = nullptr;
   HICON bigIcon_;
   HICON smallIcon_;
+  std::vector<HWND> hiddenWithMe_;
 };
 
 }  // namespace vcl::win32

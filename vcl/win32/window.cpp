@@ -71,7 +71,7 @@ class NativeWindow final : public driver::WindowPeer, public ControlHost {
 
   void SetBounds(const driver::Rect& outer) override {
     if (hwnd_ == nullptr) return;
-    const UINT dpi = DpiOf(hwnd_);
+    const UINT dpi = dpi_;
     RECT screen{Scale(outer.Left, dpi), Scale(outer.Top, dpi), 0, 0};
     screen.right = screen.left + Scale(outer.Width, dpi);
     screen.bottom = screen.top + Scale(outer.Height, dpi);
@@ -104,7 +104,7 @@ class NativeWindow final : public driver::WindowPeer, public ControlHost {
     } else {
       ::GetWindowRect(hwnd_, &screen);
     }
-    const UINT dpi = DpiOf(hwnd_);
+    const UINT dpi = dpi_;
     return {Unscale(screen.left, dpi), Unscale(screen.top, dpi), Unscale(screen.right - screen.left, dpi),
             Unscale(screen.bottom - screen.top, dpi)};
   }

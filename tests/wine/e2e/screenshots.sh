@@ -7,7 +7,7 @@ set -euo pipefail
 [ $# -eq 4 ] || { echo "usage: $0 <build dir> <min_max.exe> <probe.exe> <out folder>" >&2; exit 2; }
 E2E_BUILD=$1 E2E_PROGRAM=$(realpath "$2") E2E_PROBE=$(realpath "$3") out=$(realpath -m "$4")
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$here/lib/wine_session.sh"
+source "$here/../lib/session.sh"
 wine_session_start "$E2E_BUILD"
 mkdir -p "$out"
 E2E_ARTIFACTS=$(session_dir)/artifacts E2E_NAME=screenshots

@@ -4,7 +4,8 @@
 # draws the frames and title bars itself, so the close box is where the
 # window says it is; the error box is the system's message box, whose text
 # Wine's box does not copy on Ctrl+C, so the probe reads it as a screen
-# reader would. Sourced after wine_session_start and person.sh.
+# reader would. Sourced after wine_session_start (tests/wine/lib/session.sh)
+# and person.sh.
 #
 # Needs: E2E_PROGRAM (min_max.exe), E2E_PROBE (probe.exe), and what
 # person.sh needs.
@@ -17,6 +18,11 @@ APP_TITLE=${APP_EXE%%.*}
 APP_TITLE=${APP_TITLE:0:1}$(tr '[:upper:]' '[:lower:]' <<<"${APP_TITLE:1}")
 
 probe() { "$WINE64" "$E2E_PROBE" "$@" </dev/null; }
+
+# The first program of a prefix starts the prefix's services, which keep
+# the standard handles they inherit: were that a probe inside $(...), the
+# substitution would wait for them to end. Let it be a program with none.
+"$WINE64" cmd /c exit </dev/null >/dev/null 2>&1 || true
 
 # One fact of `probe info` or `probe focus`: fact KEY < output.
 fact() { sed -n "s/^$1=//p"; }
@@ -31,7 +37,7 @@ app_start() {
   [ -z "$APP_PID" ] || die "app_start while the program still runs"
   local log info window origin
   log="$E2E_ARTIFACTS/$E2E_NAME-$(printf '%02d' "$_e2e_run").log"
-  session_spawn "$WINE64" "$E2E_PROGRAM" </dev/null >"$log" 2>&1 &
+  wine_spawn "$E2E_PROGRAM" >"$log" 2>&1 &
   APP_PID=$!
   APP_HWND=$(probe wait --exe "$APP_EXE" --title Form1 --timeout $((E2E_WAIT * 1000))) ||
     die "no window \"Form1\" of $APP_EXE in $E2E_WAIT s; its output: $(tail -n 20 "$log")"
