@@ -7,9 +7,9 @@
 # to stdout or stderr, and "Koniec" must end it with code 0.
 #
 # The random stream comes from a generator of the script's own, seeded with
-# MONKEY_SEED (printed at the start); the events taken are logged to
-# artifacts/monkey-events.log. Which window is on top at a given moment
-# depends on timing, so a replay with the same seed follows the same stream
+# MONKEY_SEED (printed at the start; "random" for a fresh one); the events
+# taken are logged to artifacts/monkey-events.log. Which window is on top at
+# a given moment depends on timing, so a replay with the same seed follows the same stream
 # but may branch differently where the program was slower or faster.
 #
 # The monkey leaves the main window open: no Alt+F4 there, no click on
@@ -26,6 +26,8 @@ session_start
 source "$here/lib/person.sh"
 
 MONKEY_SEED=${MONKEY_SEED:-20261222}
+# MONKEY_SEED=random: a new stream, for a person hunting faults by hand.
+[ "$MONKEY_SEED" = random ] && MONKEY_SEED=$(($(date +%s%N) % 2147483647))
 MONKEY_SECONDS=${MONKEY_SECONDS:-60}
 MONKEY_RSS_KIB=${MONKEY_RSS_KIB:-8192}
 MONKEY_PAUSE=${MONKEY_PAUSE:-0.02} # seconds between events
