@@ -11,13 +11,6 @@ wine_session_start "$E2E_BUILD"
 source "$here/../../e2e/lib/person.sh"
 source "$here/lib/windows_person.sh"
 
-# The three boxes after "Oblicz", read back by select-all and Ctrl+C.
-expect_boxes() { # what minimum maximum average
-  expect_box "$1: minimum" Edit1 "$2"
-  expect_box "$1: maximum" Edit2 "$3"
-  expect_box "$1: average" Edit3 "$4"
-}
-
 step "one entry 15, then Oblicz"
 app_start
 enter_number 15
@@ -32,12 +25,12 @@ app_start
 for n in 3 1 2; do enter_number "$n"; done
 click_control Button3
 expect_boxes "3, 1, 2" 1 3 2
-click_control Edit1
-keys ctrl+a
-type_text 100
-click_control Edit2
-keys ctrl+a
-type_text abc
+for typed in "Edit1 100" "Edit2 abc" "Edit3 x"; do
+  read -r box text <<<"$typed"
+  click_control "$box"
+  keys ctrl+a
+  type_text "$text"
+done
 enter_number -7
 click_control Button3
 shot recomputed

@@ -46,33 +46,26 @@ for way in "Tab Tab space" Escape close-box alt+F4; do
   expect_error_box "the dialog left by $way" "$(not_an_integer "")" "${way// /-}"
 done
 
-step "invalid texts"
-for text in 12a "12 " " - 4" 2147483648; do
+step "invalid texts, and the box's limit of 255 characters"
+long=$(printf '1%.0s' {1..300})
+# What is typed, and what the error box says it got.
+typed=(12a "12 " " - 4" 2147483648 "$long")
+got=(12a "12 " " - 4" 2147483648 "${long:0:255}")
+for i in "${!typed[@]}"; do
   click_control Button1
   wait_dialog
-  type_text "$text"
+  E2E_KEY_DELAY=4 type_text "${typed[$i]}"
+  shot "typed-$i"
   keys Return
   dialog_closed
-  expect_error_box "the text $(printf '%q' "$text")" "$(not_an_integer "$text")" invalid
+  expect_error_box "${#typed[$i]} characters typed: $(printf '%.20q' "${typed[$i]}")" "$(not_an_integer "${got[$i]}")" "invalid-$i"
 done
-
-step "the dialog's edit box takes at most 255 characters"
-typed=$(printf '1%.0s' {1..300})
-click_control Button1
-wait_dialog
-E2E_KEY_DELAY=4 type_text "$typed"
-shot long-text-typed
-keys Return
-dialog_closed
-expect_error_box "300 characters typed" "$(not_an_integer "${typed:0:255}")" long-text
 
 step "the failures added nothing: 5, (failures), 7"
 enter_number 7
 click_control Button3
 shot computed
-expect_box "minimum" Edit1 5
-expect_box "maximum" Edit2 7
-expect_box "average" Edit3 6
+expect_boxes "after 5, the failures, 7" 5 7 6
 app_kill
 
 finish

@@ -143,6 +143,13 @@ boxes_seen() { # prints the new boxes the watch saw, and stops it
   sort -u "$(session_dir)/boxes" | grep -v -x -F -f "$(session_dir)/boxes-before" || true
 }
 
+# The three boxes, read back by select-all and Ctrl+C.
+expect_boxes() { # what minimum maximum average
+  expect_box "$1: minimum" Edit1 "$2"
+  expect_box "$1: maximum" Edit2 "$3"
+  expect_box "$1: average" Edit3 "$4"
+}
+
 # No dialog box of the program with this title is showing (the application
 # window's 1x1 X window carries the title too, and does not count).
 no_window_named() { # title
