@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -513,6 +514,11 @@ class BackendTest : public QObject {
   }
 
   void selectionShowsOnlyWhileFocused() {
+    // The caret does not blink here: the pictures compared differ in the
+    // selection alone, never in the phase of the caret.
+    const int flashTime = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0);
+    const auto restoreFlashTime = qScopeGuard([flashTime] { QApplication::setCursorFlashTime(flashTime); });
     SmallForm form(*platform_);
     QVERIFY(form.ShowAndActivate());
     QWidget* edit = WidgetOf(form.edit1);
@@ -726,6 +732,42 @@ class BackendTest : public QObject {
     platform_->ShowErrorBox("min_max", "Out of memory.");
     QCOMPARE(parent, form.native);
     QCOMPARE(transientParent, form.native->windowHandle());
+  }
+
+  // A message with one word wider than the box (255 digits that were no
+  // number) wraps inside that word: all of it can be read in a box that
+  // fits the screen, and Ctrl+C still copies the message as it is.
+  void aLongWordWrapsInsideTheErrorBox() {
+    SmallForm form(*platform_);
+    QVERIFY(form.ShowAndActivate());
+    const QString message = QStringLiteral("'%1' is not a valid integer value.").arg(QString(255, u'9'));
+    QApplication::clipboard()->clear();
+    OnNextModal([&](QWidget* modal) {
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      QVERIFY(box != nullptr);
+      QVERIFY(box->screen()->availableGeometry().contains(box->frameGeometry()));
+      QLabel* label = nullptr;
+      for (auto* l : box->findChildren<QLabel*>())
+        if (!l->text().isEmpty()) label = l;
+      QVERIFY(label != nullptr);
+      QString shown = label->text();
+      QCOMPARE(shown.remove(QChar(0x200B)), message);
+      QVERIFY(label->wordWrap());
+      // Laid out at the label's width, every line fits in it and all the
+      // lines fit in its height.
+      const QRect lines = label->fontMetrics().boundingRect(QRect(0, 0, label->contentsRect().width(), 100000),
+                                                             Qt::TextWordWrap, label->text());
+      QVERIFY2(lines.width() <= label->contentsRect().width(),
+               qPrintable(QStringLiteral("%1 > %2").arg(lines.width()).arg(label->contentsRect().width())));
+      QVERIFY2(lines.height() <= label->contentsRect().height(),
+               qPrintable(QStringLiteral("%1 > %2").arg(lines.height()).arg(label->contentsRect().height())));
+      QVERIFY(box->rect().contains(label->geometry()));
+      PressKey(Qt::Key_C, Qt::ControlModifier);
+      PressKey(Qt::Key_Return);
+    });
+    platform_->ShowErrorBox("min_max", message.toStdString());
+    QVERIFY(QApplication::clipboard()->text().contains(u'\n' + message + u'\n'));
+    QVERIFY(!QApplication::clipboard()->text().contains(QChar(0x200B)));
   }
 
   void errorBoxClosesWithEscape() {

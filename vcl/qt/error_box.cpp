@@ -5,13 +5,16 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QIcon>
+#include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPen>
 #include <QPixmap>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStyle>
 
 #include "vcl/qt/activation.h"
@@ -49,10 +52,37 @@ QPixmap StopIcon(int size, qreal ratio) {
   return pixmap;
 }
 
+// The text as the box shows it: a word too wide for a line of the box (a
+// long number that was no valid entry) gets a break opportunity after each
+// of its characters, so that it wraps instead of being cut off at the box's
+// edge. The text itself, what Ctrl+C copies, stays as it is.
+QString WithBreaksInLongWords(const QString& text, const QFontMetrics& metrics, int widest) {
+  static const QRegularExpression word(QStringLiteral("\\S+"));
+  QString shown;
+  qsizetype done = 0;
+  for (auto it = word.globalMatch(text); it.hasNext();) {
+    const QRegularExpressionMatch match = it.next();
+    shown += text.mid(done, match.capturedStart() - done);
+    const QString w = match.captured();
+    if (metrics.horizontalAdvance(w) <= widest) {
+      shown += w;
+    } else {
+      for (qsizetype i = 0; i < w.size(); ++i) {
+        shown += w[i];
+        // A surrogate pair is one character.
+        if (w[i].isHighSurrogate() && i + 1 < w.size()) shown += w[++i];
+        if (i + 1 < w.size()) shown += QChar(0x200B);  // zero-width space
+      }
+    }
+    done = match.capturedEnd();
+  }
+  return shown + text.mid(done);
+}
+
 class ErrorBox final : public QMessageBox {
  public:
   ErrorBox(const QString& caption, const QString& text, QWidget* parent)
-      : QMessageBox(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, parent) {
+      : QMessageBox(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, parent), message_(text) {
     // The message is the program's text, never markup.
     setTextFormat(Qt::PlainText);
     // Like the system's message box: a title bar with the close box only.
@@ -71,6 +101,13 @@ class ErrorBox final : public QMessageBox {
   void showEvent(QShowEvent* event) override {
     // Drawn for the screen the box opens on, so it is sharp at any scale.
     setIconPixmap(StopIcon(style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this), devicePixelRatio()));
+    // Qt wraps the text at half the screen's width, 500 pixels at most,
+    // and at word boundaries only.
+    if (auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label")); label != nullptr) {
+      const QScreen* screen = this->screen();
+      const int lineWidth = screen != nullptr ? qMin(screen->availableGeometry().width() / 2, 500) : 500;
+      label->setText(WithBreaksInLongWords(message_, label->fontMetrics(), lineWidth / 2));
+    }
     QMessageBox::showEvent(event);
     // An empty title (a program file named ".hidden") is shown as it is.
     // The native window is final only now, just before it is mapped.
@@ -81,12 +118,15 @@ class ErrorBox final : public QMessageBox {
     if (event->matches(QKeySequence::Copy)) {
       QStringList captions;
       for (const QAbstractButton* button : buttons()) captions << button->text();
-      QGuiApplication::clipboard()->setText(MessageBoxClipboardText(windowTitle(), text(), captions));
+      QGuiApplication::clipboard()->setText(MessageBoxClipboardText(windowTitle(), message_, captions));
       event->accept();
       return;
     }
     QMessageBox::keyPressEvent(event);
   }
+
+ private:
+  const QString message_;
 };
 
 }  // namespace
