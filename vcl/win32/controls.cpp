@@ -66,7 +66,7 @@ NativeControl::~NativeControl() {
   ::RemovePropW(hwnd_, kPeerProperty);
   // The window no longer names any control; a screen reader must not keep
   // hearing a name for a window handle that may be used again.
-  if (!accessibleName_.empty() || labelledBy_ != nullptr) win32::SetAccessibleName(hwnd_, "");
+  if (!announcedName_.empty()) win32::SetAccessibleName(hwnd_, "");
   const HWND hwnd = hwnd_;
   hwnd_ = nullptr;
   if (watch_ != nullptr) {
@@ -171,6 +171,8 @@ void NativeControl::UpdateAccessibleName() {
   if (hwnd_ == nullptr) return;
   std::string name = accessibleName_;
   if (name.empty() && labelledBy_ != nullptr) name = labelledBy_->Text();
+  if (name == announcedName_) return;
+  announcedName_ = name;
   win32::SetAccessibleName(hwnd_, name);
 }
 

@@ -79,6 +79,7 @@ class NativeControl final : public driver::ControlPeer {
   Font gdiFont_;
   TColor color_;
   std::string accessibleName_;
+  std::string announcedName_;  // what the accessibility service was last told
   NativeControl* labelledBy_ = nullptr;
   // The key just consumed (or one an edit box would only beep at) leaves
   // no character behind.
