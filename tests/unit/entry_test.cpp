@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -21,10 +23,21 @@ struct SourceBroke {
   int code;
 };
 
-TEST_F(Entry, ProgramStartsWithNothingEnteredAndTheFullLimit) {
-  EXPECT_THAT(Numbers, IsEmpty());
-  EXPECT_EQ(EnteredText, "");
-  EXPECT_EQ(NumbersLimit(), 2147483647u);
+// Every other test starts from the fixture's reset; what the program itself
+// starts with is seen in a fresh process: the death test's child runs this
+// binary again, up to here and nothing else.
+TEST(ProgramStart, NothingEnteredAndTheFullLimit) {
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const std::string state = std::to_string(Numbers.size()) + " numbers, text '" + EnteredText + "', limit " +
+                                  std::to_string(NumbersLimit()) + "\n";
+        std::fputs(state.c_str(), stderr);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "^0 numbers, text '', limit 2147483647\n$");
+  GTEST_FLAG_SET(death_test_style, style);
 }
 
 TEST_F(Entry, AppendsInOrderOfEntryAndKeepsTheText) {

@@ -158,7 +158,7 @@ TEST_F(MinMaxWindow, EachButtonIsBoundToItsHandler) {
   Form1->Button3->Click();  // Oblicz
   EXPECT_EQ(Form1->Edit1->Text(), "15");
   EXPECT_EQ(Form1->Edit2->Text(), "15");
-  EXPECT_EQ(Form1->Edit3->Text(), ComputeAverage());
+  EXPECT_EQ(Form1->Edit3->Text(), "15");
 }
 
 TEST_F(MinMaxWindow, APersonsSessionEntriesComputeCancelAndClose) {

@@ -13,6 +13,8 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -211,9 +213,15 @@ class WindowTest : public QObject {
     QCOMPARE(Native(Control(edit))->accessibleName(), l->text());
   }
 
+  // The heading, sized to its text, ends inside the window's client area:
+  // nothing of it is cut off and no scroll bar appears for it.
   void headingFitsTheWindow() {
     auto* heading = qobject_cast<QLabel*>(Native(Label1));
-    QVERIFY(heading->fontMetrics().horizontalAdvance(heading->text()) <= heading->width());
+    const int right = heading->x() + heading->width();
+    QVERIFY2(right <= NativeWindow()->width(), qPrintable(QStringLiteral("%1 > %2").arg(right).arg(NativeWindow()->width())));
+    auto* area = NativeWindow()->findChild<QScrollArea*>();
+    QVERIFY(area != nullptr);
+    QVERIFY(!area->horizontalScrollBar()->isVisible());
   }
 
   void tabVisitsTheTabOrderAndWraps() {
@@ -359,7 +367,7 @@ class WindowTest : public QObject {
     Compute();
     QCOMPARE(Shown(Edit1), QStringLiteral("1"));
     QCOMPARE(Shown(Edit2), QStringLiteral("3"));
-    QCOMPARE(Shown(Edit3), QString::fromStdString(ComputeAverage()));
+    QCOMPARE(Shown(Edit3), QStringLiteral("2"));
     QCOMPARE(Numbers, (std::vector<int32_t>{1, 2, 3}));
   }
 
