@@ -141,6 +141,8 @@ void TControl::ParentColorChanged(TControl& control) {
 TWinControl::TWinControl(TComponent* Owner) : TControl(Owner) {}
 
 TWinControl::~TWinControl() {
+  // The window forgets this control while it is still whole.
+  if (WindowSite* site = Site(); site != nullptr) site->ControlLeaving(*this);
   // Controls owned elsewhere that still stand here lose their place.
   while (!controls_.empty()) controls_.back()->SetParent(nullptr);
   if (Parent() != nullptr) std::erase(Parent()->winControls_, this);

@@ -30,12 +30,11 @@ int TForm::Width() const { return window_ != nullptr ? window_->Bounds().Width :
 int TForm::Height() const { return window_ != nullptr ? window_->Bounds().Height : TWinControl::Height(); }
 
 void TForm::SetActiveControl(TWinControl* control) {
-  if (control == nullptr) {
-    activeControl_ = nullptr;
-    return;
+  if (control != nullptr && Visible()) {
+    control->SetFocus();
+  } else {
+    activeControl_ = control;  // the control that will get the focus
   }
-  FocusRequested(*control);
-  if (Visible()) control->SetFocus();
 }
 
 WindowSite* TForm::Site() const { return const_cast<TForm*>(this); }
@@ -47,7 +46,7 @@ void TForm::FocusRequested(TWinControl& control) {
 }
 
 void TForm::ControlLeaving(TControl& control) {
-  if (activeControl_ != nullptr && static_cast<TControl*>(activeControl_) == &control) activeControl_ = nullptr;
+  if (activeControl_ != nullptr && activeControl_ == &control) activeControl_ = nullptr;
 }
 
 std::vector<TWinControl*> TForm::TabOrderList() const {
