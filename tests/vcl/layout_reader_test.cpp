@@ -8,6 +8,10 @@
 #include <filesystem>
 #include <string>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 #include "vcl/forms.h"
 #include "vcl/layout.h"
 #include "vcl/stdctrls.h"
@@ -243,14 +247,19 @@ bool UseLatin1Locale() {
   for (const char* name : {"de_DE.ISO-8859-1", "en_US.ISO-8859-1", "fr_FR.ISO-8859-1"})
     if (std::setlocale(LC_CTYPE, name) != nullptr) return true;
   if (!std::filesystem::exists("/usr/share/i18n/locales/en_US")) return false;
-  const std::string folder = ::testing::TempDir() + "layout_locales";
+  // One folder per process: the suites run side by side (plain and sanitized).
+  const std::string folder = ::testing::TempDir() + "layout_locales." + std::to_string(::getpid());
   std::error_code ignored;
   std::filesystem::create_directories(folder, ignored);
   const std::string make = "localedef -i en_US -f ISO-8859-1 '" + folder + "/en_US.ISO-8859-1' >/dev/null 2>&1";
-  if (std::system(make.c_str()) != 0) return false;
-  ::setenv("LOCPATH", folder.c_str(), 1);
-  const bool made = std::setlocale(LC_CTYPE, "en_US.ISO-8859-1") != nullptr;
-  ::unsetenv("LOCPATH");
+  bool made = std::system(make.c_str()) == 0;
+  if (made) {
+    ::setenv("LOCPATH", folder.c_str(), 1);
+    made = std::setlocale(LC_CTYPE, "en_US.ISO-8859-1") != nullptr;
+    ::unsetenv("LOCPATH");
+  }
+  // The locale stays in memory once set.
+  std::filesystem::remove_all(folder, ignored);
   return made;
 #endif
 }
