@@ -76,6 +76,12 @@ void OnNextModal(std::function<void(HWND box)> action) {
 
 bool ModalMissed() { return missed; }
 
+void ForgetNextModal() {
+  if (modalTimer != 0) ::KillTimer(nullptr, modalTimer);
+  modalTimer = 0;
+  pendingAction = nullptr;
+}
+
 void PostKey(HWND target, UINT vk, bool alt) {
   const UINT scan = ::MapVirtualKeyW(vk, MAPVK_VK_TO_VSC);
   LPARAM lParam = 1 | (static_cast<LPARAM>(scan) << 16);

@@ -20,6 +20,8 @@ bool PumpUntil(const std::function<bool()>& done, int ms = 3000);
 // acted on within a few seconds is closed, and ModalMissed() says so.
 void OnNextModal(std::function<void(HWND box)> action);
 bool ModalMissed();
+// No box is expected any more.
+void ForgetNextModal();
 
 // A key as the keyboard sends it: WM_KEYDOWN (WM_SYSKEYDOWN with Alt)
 // posted to `target`, translated into its characters by the loop.
