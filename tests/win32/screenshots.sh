@@ -12,10 +12,10 @@ out=$(mkdir -p "$2" && readlink -f "$2")
 exe=$build_dir/window/min_max.exe
 [ -f "$exe" ] || { echo "no $exe: build the program first" >&2; exit 1; }
 
-# This script runs itself inside the X server that run_under_xvfb.sh makes.
+# This script runs itself inside the X server that run_in_wine_session.sh makes.
 if [ -z "${MIN_MAX_SCREENSHOTS_INSIDE:-}" ]; then
   export MIN_MAX_SCREENSHOTS_INSIDE=1
-  exec "$here/run_under_xvfb.sh" "$build_dir" --command "$here/screenshots.sh" "$build_dir" "$out"
+  exec "$here/run_in_wine_session.sh" "$build_dir" --command "$here/screenshots.sh" "$build_dir" "$out"
 fi
 
 "$WINE64" "$exe" &
