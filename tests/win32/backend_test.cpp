@@ -379,12 +379,14 @@ TEST_F(Win32Backend, KeysGoToTheCoreFirstAndWhatItConsumesIsSwallowed) {
   Pump(20);
 
   form.events.onKey = [](const KeyPress& key) { return key.key == Key::Space; };
+  form.edit1->SetText("x");
   // One key at a time, as typing goes: each one's characters follow it.
-  for (UINT vk : {UINT{VK_SPACE}, UINT{VK_TAB}, UINT{VK_BACK}}) {
+  // Delete is no key of the core's: the box deletes the "x" in front of its caret.
+  for (UINT vk : {UINT{VK_DELETE}, UINT{VK_SPACE}, UINT{VK_TAB}}) {
     PostKey(edit, vk);
     Pump(30);
   }
-  // The consumed Space left no character; Backspace is no key of the core's.
+  // The consumed Space left no character.
   EXPECT_EQ(form.edit1->Text(), "");
   ASSERT_EQ(form.events.keys.size(), 2u);
   EXPECT_EQ(form.events.keys[0].key, Key::Space);
