@@ -59,4 +59,30 @@ for signal in TERM HUP; do
   expect_eq "SIG$signal during the dialog: no error text on stderr" "" "$(grep -F 'valid integer' "$program_log" || true)"
 done
 
+# The display goes away under the program: one line on stderr, the code 1,
+# no crash. xkill closes the program's connection to the X server.
+step "the X connection is lost (xkill)"
+export XDG_RUNTIME_DIR=$(session_dir)/runtime # Qt's own notice of a missing one is no message of ours
+mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+app_start
+program_log="$E2E_ARTIFACTS/$E2E_NAME-$(printf '%02d' "$_e2e_run").log"
+xkill -id "$APP_WID" >/dev/null
+app_wait_exit
+expect_eq "lost connection: exit code" 1 "$APP_RC"
+expect_eq "lost connection: lines on stderr" 1 "$(wc -l <"$program_log")"
+
+# Another program destroys the main window: the program does not run on
+# without it; it ends as a closed window does.
+if [ -n "${E2E_DESTROY_WINDOW:-}" ]; then
+  step "the main window destroyed by another program"
+  app_start
+  program_log="$E2E_ARTIFACTS/$E2E_NAME-$(printf '%02d' "$_e2e_run").log"
+  "$E2E_DESTROY_WINDOW" "$APP_WID"
+  app_wait_exit
+  expect_eq "window destroyed from outside: exit code" 0 "$APP_RC"
+  expect_eq "window destroyed from outside: stderr" "" "$(cat "$program_log")"
+else
+  echo "skip the main window destroyed by another program: no destroy_window tool (libxcb)"
+fi
+
 finish

@@ -459,6 +459,22 @@ class WindowTest : public QObject {
     QCOMPARE(two[3], QStringLiteral("plain"));
   }
 
+  // With no display to reach, the program says so in one line and ends with
+  // the code 1 (Qt by itself gives four messages and aborts with a core).
+  void noDisplayEndsWithOneLine() {
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":65001"));
+    const widget_test::ChildRun run = widget_test::RunSelf({QStringLiteral("--end-by"), QStringLiteral("koniec")}, {}, env);
+    QCOMPARE(run.exitStatus, QProcess::NormalExit);
+    QCOMPARE(run.exitCode, 1);
+    const QStringList lines = run.errors.trimmed().split(u'\n');
+    QVERIFY2(lines.size() == 1, qPrintable(run.errors));
+    QVERIFY2(lines[0].startsWith(QLatin1String("widget_window: cannot start: ")), qPrintable(run.errors));
+    QVERIFY2(lines[0].contains(QLatin1String(":65001")), qPrintable(run.errors));
+    QVERIFY(!run.output.contains(QLatin1String("shown")));
+  }
+
   void layoutScalesWithTheScreen() {
     auto probe = [](const QString& scale) {
       QProcessEnvironment env;

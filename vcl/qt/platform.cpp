@@ -3,12 +3,16 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QIcon>
+#include <QMessageLogContext>
 #include <QPixmap>
 #include <unistd.h>
 
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "vcl/qt/built_in_images.h"
 #include "vcl/qt/error_box.h"
@@ -27,6 +31,62 @@ QIcon ProgramIcon(const std::string& resource) {
   const QImage pixels = BuiltInImage(ToQt(resource));
   return pixels.isNull() ? QIcon() : QIcon(QPixmap::fromImage(pixels));
 }
+
+// While Qt brings up its platform, its messages are held back. Where no
+// display can be reached, Qt says so in several messages and then aborts
+// with a core dump; the program says it in one line instead and ends with
+// the code 1. Once the application stands, what was held goes out as usual.
+class StartMessages {
+ public:
+  explicit StartMessages(std::string program) {
+    program_ = std::move(program);
+    previous_ = qInstallMessageHandler(&Hold);
+  }
+  ~StartMessages() {
+    qInstallMessageHandler(previous_);
+    for (const Held& m : held_) {
+      const QMessageLogContext context(m.file, m.line, m.function, m.category);
+      previous_(m.type, context, m.text);
+    }
+    held_.clear();
+  }
+  StartMessages(const StartMessages&) = delete;
+  StartMessages& operator=(const StartMessages&) = delete;
+
+ private:
+  struct Held {
+    QtMsgType type;
+    const char* file;
+    int line;
+    const char* function;
+    const char* category;
+    QString text;
+  };
+
+  static void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type != QtFatalMsg) {
+      held_.push_back({type, context.file, context.line, context.function, context.category, text});
+      return;
+    }
+    // The first thing Qt complained of is the cause ("could not connect to
+    // display :1"); the fatal message itself is Qt's general advice.
+    QString cause = text.section(u'\n', 0, 0);
+    for (const Held& m : held_) {
+      if (m.type == QtWarningMsg || m.type == QtCriticalMsg) {
+        cause = m.text.section(u'\n', 0, 0);
+        break;
+      }
+    }
+    std::fprintf(stderr, "%s: cannot start: %s\n", program_.c_str(), cause.trimmed().toLocal8Bit().constData());
+    std::fflush(stderr);
+    std::_Exit(1);
+  }
+
+  static inline std::string program_;
+  static inline QtMessageHandler previous_ = nullptr;
+  static inline std::vector<Held> held_;
+};
+
 }  // namespace
 
 QtPlatform::QtPlatform() = default;
@@ -53,6 +113,7 @@ void QtPlatform::Start(driver::PlatformEvents& events, const driver::Application
     static std::string programPath = ProgramFileName();
     static char* argv[] = {programPath.data(), nullptr};
     static int argc = 1;
+    const StartMessages messages(FromQt(QFileInfo(ToQt(programPath)).fileName()));
     ownedApp_ = std::make_unique<QApplication>(argc, argv);
   }
   // The core ends the loop when the main window closes, not Qt.

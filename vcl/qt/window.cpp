@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
@@ -16,6 +17,8 @@
 #include <QWindow>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <optional>
 
 #ifdef MIN_MAX_HAVE_XCB
@@ -71,6 +74,28 @@ void SetTextProperties(QWidget& window, const char* iccm, const char* ewmh, cons
                       static_cast<std::uint32_t>(utf8Text.size()), utf8Text.constData());
   xcb_flush(c);
 }
+
+// Tells of the X11 windows that are destroyed. Another program may destroy
+// one of ours (XDestroyWindow) without asking; it is gone for good then.
+class DestroyWatch final : public QAbstractNativeEventFilter {
+ public:
+  explicit DestroyWatch(std::function<void(xcb_window_t)> destroyed) : destroyed_(std::move(destroyed)) {
+    qApp->installNativeEventFilter(this);
+  }
+  ~DestroyWatch() override {
+    if (qApp != nullptr) qApp->removeNativeEventFilter(this);
+  }
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7F) == XCB_DESTROY_NOTIFY)
+      destroyed_(reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window);
+    return false;
+  }
+
+ private:
+  std::function<void(xcb_window_t)> destroyed_;
+};
 #else
 void SetTextProperties(QWidget&, const char*, const char*, const QString&) {}
 #endif
@@ -104,12 +129,25 @@ class NativeWindow final : public QWidget {
     // A window manager that answers tells us its frame before anyone sees
     // the window; asked now, it answers while the controls are being made.
     frameRequest_ = FrameExtentsRequest::Send(*this);
+#ifdef MIN_MAX_HAVE_XCB
+    if (X11Connection() != nullptr) {
+      destroyWatch_ = std::make_unique<DestroyWatch>([this](xcb_window_t window) {
+        // Qt destroys its native window only along with the widget, or to
+        // make a new one; either way the widget no longer names it then.
+        if (!closing_ && window != 0 && window == static_cast<xcb_window_t>(internalWinId()))
+          QTimer::singleShot(0, this, [this] { LostFromOutside(); });
+      });
+    }
+#endif
   }
 
   // Takes the controls down while this object is still whole: they tell it
   // when they go.
   ~NativeWindow() override {
     closing_ = true;
+#ifdef MIN_MAX_HAVE_XCB
+    destroyWatch_.reset();
+#endif
     delete scroll_;
   }
 
@@ -232,6 +270,15 @@ class NativeWindow final : public QWidget {
   }
 
  private:
+  // The native window was destroyed by another program. There is nothing
+  // left to ask whether it may close: it has closed (the main window's
+  // close ends the program the ordinary way, with the code 0).
+  void LostFromOutside() {
+    if (events_ == nullptr || closing_) return;
+    UpcallScope scope;
+    events_->NativeClose();
+  }
+
   // Every key of meaning to the core goes to it first, from whichever of the
   // window's controls has the focus; what it consumes the control never sees.
   // Qt's own focus chain never runs: Tab is always the core's.
@@ -307,6 +354,9 @@ class NativeWindow final : public QWidget {
   bool shownOnce_ = false;
   bool fitting_ = false;
   bool closing_ = false;
+#ifdef MIN_MAX_HAVE_XCB
+  std::unique_ptr<DestroyWatch> destroyWatch_;
+#endif
 };
 
 class WindowPeer final : public driver::WindowPeer {
