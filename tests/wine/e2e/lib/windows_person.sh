@@ -19,6 +19,12 @@ APP_TITLE=${APP_TITLE:0:1}$(tr '[:upper:]' '[:lower:]' <<<"${APP_TITLE:1}")
 
 probe() { "$WINE64" "$E2E_PROBE" "$@" </dev/null; }
 
+# Windows places glyphs by their hinted widths, which FreeType's version 35
+# TrueType interpreter gives under Wine too; with its newer default the
+# heading comes out wider than the stored layout and the window scrolls.
+# Read by every Wine program at its start.
+export FREETYPE_PROPERTIES="${FREETYPE_PROPERTIES:+$FREETYPE_PROPERTIES }truetype:interpreter-version=35"
+
 # The first program of a prefix starts the prefix's services, which keep
 # the standard handles they inherit: were that a probe inside $(...), the
 # substitution would wait for them to end. Let it be a program with none.
@@ -70,20 +76,25 @@ click_close_box_of() { # title
 ERR_TEXT="" ERR_BUTTONS="" ERR_ICON=""
 
 # The X window that shows a Windows window: the visible one of the same
-# title and rectangle. (The hidden application window that carries the
-# task-bar text has an X window of its own too, a mapped 1x1 one.)
+# title, the one with the same rectangle if there are several. (The hidden
+# application window that carries the task-bar text has a mapped 1x1 X
+# window of the same title.)
 x_window_of() { # hwnd
-  local info title rect wid
+  local info title rect wid geometry size fallback=""
   info=$(probe info "$1")
   title=$(fact text <<<"$info")
   rect=$(fact window <<<"$info")
   for wid in $(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null || true); do
-    if [ "$(frame_geometry "$wid")" = "$rect" ]; then
+    geometry=$(frame_geometry "$wid")
+    if [ "$geometry" = "$rect" ]; then
       printf '%s\n' "$wid"
       return 0
     fi
+    read -r -a size <<<"$geometry"
+    [ "${size[2]:-1}" -gt 1 ] && [ "${size[3]:-1}" -gt 1 ] && fallback=$wid
   done
-  return 1
+  [ -n "$fallback" ] || return 1
+  printf '%s\n' "$fallback"
 }
 
 read_error_box() { # screenshot name
