@@ -243,6 +243,50 @@ TEST_F(Win32Backend, LabelsMeasureAsTheStoredLayoutHasThem) {
   }
 }
 
+// ---- the program's resources ------------------------------------------------------
+
+// This program carries the resources a program gets (icon, version,
+// manifest): what the manifest asks for is in effect.
+TEST_F(Win32Backend, ManifestGivesCommonControlsSixAndPerMonitorAwareness) {
+  // The common controls come from their side-by-side assembly, version 6
+  // (Wine's build of them reports 5.81 in DllGetVersion whichever it is, so
+  // ask the activation context instead).
+  ACTCTX_SECTION_KEYED_DATA redirected{};
+  redirected.cbSize = sizeof redirected;
+  EXPECT_TRUE(::FindActCtxSectionStringW(0, nullptr, ACTIVATION_CONTEXT_SECTION_DLL_REDIRECTION, L"comctl32.dll",
+                                         &redirected));
+
+  using GetContext = DPI_AWARENESS_CONTEXT(WINAPI*)();
+  using AreEqual = BOOL(WINAPI*)(DPI_AWARENESS_CONTEXT, DPI_AWARENESS_CONTEXT);
+  HMODULE user32 = ::GetModuleHandleW(L"user32.dll");
+  const auto context = reinterpret_cast<GetContext>(
+      reinterpret_cast<void*>(::GetProcAddress(user32, "GetThreadDpiAwarenessContext")));
+  const auto equal = reinterpret_cast<AreEqual>(
+      reinterpret_cast<void*>(::GetProcAddress(user32, "AreDpiAwarenessContextsEqual")));
+  if (context != nullptr && equal != nullptr) {
+    EXPECT_TRUE(equal(context(), DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2) ||
+                equal(context(), DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE));
+  }
+}
+
+TEST_F(Win32Backend, VersionInformationNamesTheProduct) {
+  wchar_t self[MAX_PATH] = {};
+  ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+  DWORD ignored = 0;
+  const DWORD size = ::GetFileVersionInfoSizeW(self, &ignored);
+  ASSERT_GT(size, 0u);
+  std::vector<BYTE> data(size);
+  ASSERT_TRUE(::GetFileVersionInfoW(self, 0, size, data.data()));
+  wchar_t* product = nullptr;
+  UINT length = 0;
+  ASSERT_TRUE(::VerQueryValueW(data.data(), L"\\StringFileInfo\\040904B0\\ProductName",
+                               reinterpret_cast<void**>(&product), &length));
+  EXPECT_EQ(Utf8(product), "min_max");
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  ASSERT_TRUE(::VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
+  EXPECT_EQ(HIWORD(fixed->dwProductVersionMS), 1u);
+}
+
 // ---- the window ----------------------------------------------------------------
 
 TEST_F(Win32Backend, WindowFrameIsExactlyTheDesignedRectangle) {
