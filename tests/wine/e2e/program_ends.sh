@@ -74,6 +74,10 @@ for open in nothing dialog error-box; do
 done
 
 step "log-off by Wine's wineboot --end-session"
+# Wine 8's wineboot asks every top-level window (WM_QUERYENDSESSION), tells
+# them (WM_ENDSESSION) and then ends with code 0 whatever process is left,
+# so here the code alone does not show the program's own teardown (the
+# probe's log-off above does): what counts here is that no box shows.
 for open in nothing dialog; do
   app_start
   open_before_end "$open"
