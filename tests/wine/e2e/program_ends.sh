@@ -74,10 +74,10 @@ for open in nothing dialog error-box; do
 done
 
 step "log-off by Wine's wineboot --end-session"
-# Wine 8's wineboot asks every top-level window (WM_QUERYENDSESSION), tells
-# them (WM_ENDSESSION) and then ends with code 0 whatever process is left,
-# so here the code alone does not show the program's own teardown (the
-# probe's log-off above does): what counts here is that no box shows.
+# Wine 8's wineboot asks and tells every top-level window and then sees to
+# the end of whatever is left: a plain window that ignores WM_ENDSESSION
+# ends with code 0 as well. So the code alone does not show the program's
+# own teardown here (the probe's log-off above does); that no box shows does.
 for open in nothing dialog; do
   app_start
   open_before_end "$open"
