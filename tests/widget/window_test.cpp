@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -69,7 +71,8 @@ void ReadAndCloseErrorBox(QWidget* modal, ErrorBoxSeen& out) {
   out.seen = true;
   if (auto* box = qobject_cast<QMessageBox*>(modal)) {
     out.caption = box->windowTitle();
-    out.text = box->text();
+    // What a person reads: the break opportunities in long words are invisible.
+    out.text = box->text().remove(QChar(0x200B));
     out.stopSign = widget_test::ShowsStopSign(box);
     for (auto* b : box->buttons()) out.buttons << b->text().remove(u'&');
   }
@@ -475,6 +478,31 @@ class WindowTest : public QObject {
     QVERIFY(!run.output.contains(QLatin1String("shown")));
   }
 
+  // A small screen, 1024 x 600 pixels, is 512 x 300 design pixels at a
+  // scale of 2: the stored position (71, 186) would put the window's lower
+  // part below the screen. It moves inside, keeping its size.
+  void windowStartsOnTheScreenAtEveryScale_data() {
+    QTest::addColumn<QString>("scale");
+    QTest::addColumn<QString>("frame");
+    QTest::newRow("1: as stored") << "1" << "71 186 400 235 in 0 0 1024 600";
+    QTest::newRow("2: moved up inside") << "2" << "71 65 400 235 in 0 0 512 300";
+  }
+  void windowStartsOnTheScreenAtEveryScale() {
+    QFETCH(QString, scale);
+    QFETCH(QString, frame);
+    QTemporaryDir dir;
+    QFile config(dir.filePath(QStringLiteral("screen.json")));
+    QVERIFY(config.open(QIODevice::WriteOnly));
+    config.write(R"({"synthesizedFrames": true, "screens": [{"name": "small", "x": 0, "y": 0,
+                     "width": 1024, "height": 600, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    config.close();
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config.fileName());
+    env.insert(QStringLiteral("QT_SCALE_FACTOR"), scale);
+    const auto run = widget_test::RunSelf({QStringLiteral("--probe-placement")}, {}, env);
+    QCOMPARE(run.output.trimmed(), frame);
+  }
+
   void layoutScalesWithTheScreen() {
     auto probe = [](const QString& scale) {
       QProcessEnvironment env;
@@ -570,6 +598,22 @@ int ProbeScale(const QString& shotPath) {
   vcl::Halt();
 }
 
+// Prints where the window's outer frame is once it is shown, and the
+// screen's free area, both in design pixels.
+int ProbePlacement() {
+  Application->Initialize();
+  Application->CreateForm(Form1);
+  Form1->Show();
+  if (!QTest::qWaitForWindowExposed(NativeWindow())) return 1;
+  QTest::qWait(50);  // the frame the platform tells after showing
+  const QRect frame = NativeWindow()->frameGeometry();
+  const QRect area = NativeWindow()->screen()->availableGeometry();
+  std::printf("%d %d %d %d in %d %d %d %d\n", frame.x(), frame.y(), frame.width(), frame.height(), area.x(), area.y(),
+              area.width(), area.height());
+  std::fflush(stdout);
+  vcl::Halt();
+}
+
 // The error box at the screen's scale: prints the stop sign's device pixel
 // ratio, its width in device pixels, the widest soft edge along its middle
 // row (pixels neither clear nor opaque), and whether the OK button carries
@@ -606,6 +650,7 @@ int ProbeErrorBox() {
 
 int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "--probe-error-box") == 0) return ProbeErrorBox();
+  if (argc == 2 && std::strcmp(argv[1], "--probe-placement") == 0) return ProbePlacement();
   if (argc == 3 && std::strcmp(argv[1], "--end-by") == 0) return EndByRoad(QString::fromLatin1(argv[2]));
   if (argc == 3 && std::strcmp(argv[1], "--probe-scale") == 0) return ProbeScale(QString::fromLocal8Bit(argv[2]));
   QApplication app(argc, argv);

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QPixmap>
 #include <QPointer>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
@@ -102,6 +103,22 @@ void SetTextProperties(QWidget&, const char*, const char*, const QString&) {}
 
 driver::Rect FromQRect(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
 
+// Where a position would put the window partly off its screen (the stored
+// one can, at a scale of 2 on a small screen), the window moves inside the
+// screen's free area, keeping its size; one larger than that area keeps
+// its top left corner, and so its title bar, on the screen.
+driver::Rect InsideTheScreen(driver::Rect outer) {
+  const QRect frame(outer.Left, outer.Top, outer.Width, outer.Height);
+  const QScreen* screen = QGuiApplication::screenAt(frame.center());
+  if (screen == nullptr) screen = QGuiApplication::screenAt(frame.topLeft());
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return outer;
+  const QRect area = screen->availableGeometry();
+  outer.Left = qMax(area.left(), qMin(outer.Left, area.right() + 1 - outer.Width));
+  outer.Top = qMax(area.top(), qMin(outer.Top, area.bottom() + 1 - outer.Height));
+  return outer;
+}
+
 // The top-level widget. Its whole client area is a scroll area whose content
 // holds the controls at their design positions; the content is exactly as
 // large as the controls' extent, so scroll bars appear when the client area
@@ -167,7 +184,7 @@ class NativeWindow final : public QWidget {
   // --- outer frame at the design bounds -------------------------------------
 
   void SetOuter(const driver::Rect& outer) {
-    wanted_ = outer;
+    wanted_ = InsideTheScreen(outer);
     ApplyOuter();
   }
 
