@@ -47,4 +47,13 @@ expect_boxes "the boxes keep what they held" kept "" ""
 expect_quiet "after the empty-list error"
 app_kill
 
+step "the title follows the program file's name: MIN_MAX.EXE is Min_max"
+cp "$E2E_PROGRAM" "$(session_dir)/MIN_MAX.EXE"
+use_program "$(session_dir)/MIN_MAX.EXE"
+app_start
+expect_eq "task-bar text of MIN_MAX.EXE" Min_max "$(probe info "$APP_HWND" | fact taskbar_text)"
+click_control Button3
+expect_error_box "Oblicz on the empty list in MIN_MAX.EXE" "Nie wprowadzono zadnej liczby." upper-case-name
+app_kill
+
 finish

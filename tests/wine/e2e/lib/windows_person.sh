@@ -11,11 +11,17 @@
 # person.sh needs.
 
 [ -f "$E2E_PROBE" ] || session_die "no probe at $E2E_PROBE"
-APP_EXE=$(basename "$E2E_PROGRAM")
-# The title rule keeps the first character and lowers the rest: the
-# caption of every error box and the text of the task-bar button.
-APP_TITLE=${APP_EXE%%.*}
-APP_TITLE=${APP_TITLE:0:1}$(tr '[:upper:]' '[:lower:]' <<<"${APP_TITLE:1}")
+
+# The program that app_start starts from now on. Its title, the caption of
+# every error box and the text of its task-bar button, is its file name up
+# to the first dot with the first character kept and the rest lowered.
+use_program() { # path
+  E2E_PROGRAM=$1
+  APP_EXE=$(basename "$E2E_PROGRAM")
+  APP_TITLE=${APP_EXE%%.*}
+  APP_TITLE=${APP_TITLE:0:1}$(tr '[:upper:]' '[:lower:]' <<<"${APP_TITLE:1}")
+}
+use_program "$E2E_PROGRAM"
 
 probe() { "$WINE64" "$E2E_PROBE" "$@" </dev/null; }
 
