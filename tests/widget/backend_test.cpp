@@ -428,6 +428,33 @@ class BackendTest : public QObject {
     QCOMPARE(WidgetOf(form.button1)->focusPolicy(), Qt::StrongFocus);
   }
 
+  // The focus that the keyboard moved to a button shows (the style's focus
+  // frame); a focus that came otherwise shows none until the keyboard has
+  // been used in the window, and from then on the cue follows the focus,
+  // however it moves, as on Windows.
+  void keyboardFocusOnAButtonIsVisible() {
+    SmallForm form(*platform_);
+    QVERIFY(form.ShowAndActivate());
+    QWidget* button1 = WidgetOf(form.button1);
+    QWidget* button2 = WidgetOf(form.button2);
+    form.edit1->GiveFocus(vcl::driver::FocusReason::Other);
+    const QImage plain1 = Grab(button1), plain2 = Grab(button2);
+
+    form.button1->GiveFocus(vcl::driver::FocusReason::Other);
+    QVERIFY(form.button1->Focused());
+    QCOMPARE(Grab(button1), plain1);
+
+    form.edit1->GiveFocus(vcl::driver::FocusReason::Other);
+    form.button1->GiveFocus(vcl::driver::FocusReason::Keyboard);
+    QVERIFY(form.button1->Focused());
+    QVERIFY(Grab(button1) != plain1);
+
+    QTest::mouseClick(button2, Qt::LeftButton);
+    QVERIFY(form.button2->Focused());
+    QCOMPARE(Grab(button1), plain1);
+    QVERIFY(Grab(button2) != plain2);
+  }
+
   void editBoxTakesAnyLength() {
     SmallForm form(*platform_);
     const std::string longText(40000, '7');

@@ -204,9 +204,18 @@ void ControlPeerBase::SetBounds(const driver::Rect& bounds) {
 }
 
 void ControlPeerBase::GiveFocus(driver::FocusReason reason) {
-  // Tab as the reason is what makes Qt's styles draw the focus frame.
-  if (widget_)
-    widget_->setFocus(reason == driver::FocusReason::Keyboard ? Qt::TabFocusReason : Qt::OtherFocusReason);
+  if (!widget_) return;
+  if (reason == driver::FocusReason::Keyboard) {
+    // Qt's styles draw the focus frame only in a window where the keyboard
+    // has moved the focus, and Qt marks a window so only when its own Tab
+    // handling moved it; here the program's does. The mark stays, so the
+    // cue follows the focus from then on, as Windows keeps its cues shown.
+    widget_->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+    widget_->setFocus(Qt::TabFocusReason);
+    widget_->update();
+  } else {
+    widget_->setFocus(Qt::OtherFocusReason);
+  }
 }
 
 bool ControlPeerBase::Focused() const { return widget_ && widget_->hasFocus(); }
