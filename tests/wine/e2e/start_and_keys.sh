@@ -99,4 +99,38 @@ keys Tab Tab Tab space # from Edit2 to "Koniec"
 app_wait_exit
 expect_eq "Space on Koniec: exit code" 0 "$APP_RC"
 
+step "the launch state: started maximized it opens maximized; minimized without activation, minimized"
+# As a shortcut set to "Maximized" or "Minimized" starts it: the probe
+# passes the state in STARTUPINFO and waits for the program's exit code.
+form_window() { # Form1, shown or not
+  local hwnd
+  hwnd=$(probe find --exe "$APP_EXE" --title Form1)
+  [ -n "$hwnd" ] && printf '%s\n' "$hwnd"
+}
+for state in max minnoactive; do
+  wine_spawn "$E2E_PROBE" start --show "$state" "$(wine_exe_path "$E2E_PROGRAM")" >/dev/null 2>&1 &
+  APP_PID=$!
+  # The task-bar button's window is there in either state, Form1 on the
+  # screen only when not minimized.
+  taskbar=$(probe wait --exe "$APP_EXE" --title "$APP_TITLE" --timeout $((E2E_WAIT * 1000))) ||
+    die "no task-bar window when started $state"
+  APP_HWND=$(poll form_window) || die "no window Form1 when started $state"
+  sleep 0.5 # the first show settles
+  form=$(probe info "$APP_HWND")
+  button=$(probe info "$taskbar")
+  if [ "$state" = max ]; then
+    expect_eq "started maximized: Form1 maximized, visible, in front" "1 1 1" \
+      "$(fact maximized <<<"$form") $(fact visible <<<"$form") $(fact foreground <<<"$form")"
+  else
+    expect_eq "started minimized: the task-bar button minimized" 1 "$(fact minimized <<<"$button")"
+    expect_eq "started minimized: Form1 not on the screen" 0 \
+      "$(($(fact visible <<<"$form") && ! $(fact minimized <<<"$form")))"
+    expect_eq "started minimized without activation: none of its windows in front" "0 0" \
+      "$(fact foreground <<<"$form") $(fact foreground <<<"$button")"
+  fi
+  probe close "$APP_HWND"
+  app_wait_exit
+  expect_eq "started $state, closed: exit code" 0 "$APP_RC"
+done
+
 finish

@@ -8,7 +8,8 @@
 //   probe find [FILTER]                matching top-level windows, one handle a line
 //   probe wait [FILTER] [--timeout MS] waits for a visible match, prints its handle
 //   probe gone HWND [--timeout MS]     waits until HWND is destroyed or hidden
-//   probe info HWND                    facts about HWND, key=value a line
+//   probe info HWND                    facts about HWND, key=value a line (texts,
+//                                      states, rectangles, owner, task-bar text)
 //   probe children HWND                a line a descendant: handle class id left top
 //                                      width height (in HWND's client area) visible
 //                                      enabled text
@@ -17,6 +18,9 @@
 //   probe closebox HWND                the screen point in the middle of HWND's close box
 //   probe close HWND                   posts WM_CLOSE
 //   probe sysclose HWND                posts WM_SYSCOMMAND SC_CLOSE (the system menu's Close)
+//   probe start --show STATE PROGRAM   starts PROGRAM as a shortcut with that run state
+//                                      does (STARTUPINFO: max, min, minnoactive, normal),
+//                                      waits for it and exits with its exit code
 //   probe endsession [FILTER]          log-off: WM_QUERYENDSESSION to every matching
 //                                      window, then WM_ENDSESSION with the joint answer
 //
@@ -30,6 +34,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "probe_output.h"
@@ -41,6 +46,7 @@ namespace {
 struct Arguments {
   WindowFilter filter;
   DWORD timeoutMs = 30000;
+  std::wstring show;  // start: the run state
   std::vector<std::string> words;  // what is left: the command and its handle
 };
 
@@ -67,6 +73,8 @@ Arguments Parse(int argc, wchar_t** argv) {
       args.filter.title = value();
     } else if (arg == L"--visible") {
       args.filter.visibleOnly = true;
+    } else if (arg == L"--show") {
+      args.show = value();
     } else if (arg == L"--timeout") {
       args.timeoutMs = static_cast<DWORD>(std::wcstoul(value().c_str(), nullptr, 10));
     } else {
@@ -158,7 +166,8 @@ int Info(const Arguments& args) {
   Print("window=" + Numbers({outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top}));
   Print("client=" + Numbers({client.right, client.bottom}));
   Print("client_origin=" + Numbers({origin.x, origin.y}));
-  Print("style=" + HandleText(reinterpret_cast<HWND>(static_cast<ULONG_PTR>(GetWindowLongW(window, GWL_STYLE)))));
+  Print("style=" + HandleText(reinterpret_cast<HWND>(static_cast<ULONG_PTR>(
+                              static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE))))));
   Print("owner=" + (owner != nullptr ? HandleText(owner) : std::string("0")));
   // The task bar names a window's button after the last owner of its
   // chain, when it has one.
@@ -257,6 +266,33 @@ int Post(const Arguments& args, UINT message, WPARAM wParam) {
   return 0;
 }
 
+int Start(const Arguments& args) {
+  if (args.words.size() < 2) Usage("start needs a program");
+  const std::pair<const wchar_t*, WORD> states[] = {
+      {L"normal", SW_SHOWNORMAL}, {L"max", SW_SHOWMAXIMIZED}, {L"min", SW_SHOWMINIMIZED},
+      {L"minnoactive", SW_SHOWMINNOACTIVE}};
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  for (const auto& [name, show] : states) {
+    if (args.show == name) startup.dwFlags = STARTF_USESHOWWINDOW, startup.wShowWindow = show;
+  }
+  if (startup.dwFlags == 0) Usage("start needs --show normal|max|min|minnoactive");
+  const std::wstring program = Wide(args.words[1].c_str());
+  std::wstring commandLine = L"\"" + program + L"\"";
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &process)) {
+    PrintError("cannot start " + args.words[1] + ", error " + std::to_string(GetLastError()));
+    return 1;
+  }
+  WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD code = 1;
+  GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return static_cast<int>(code);
+}
+
 // Windows asks every top-level window first, then tells every one the
 // joint answer; a process may be ended once its WM_ENDSESSION returns, so
 // the program has to be done by then.
@@ -325,6 +361,7 @@ int Run(int argc, wchar_t** argv) {
   if (command == "closebox") return CloseBox(args);
   if (command == "close") return Post(args, WM_CLOSE, 0);
   if (command == "sysclose") return Post(args, WM_SYSCOMMAND, SC_CLOSE);
+  if (command == "start") return Start(args);
   if (command == "endsession") return EndSession(args);
   Usage("unknown command " + command);
 }
