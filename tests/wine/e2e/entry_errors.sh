@@ -27,6 +27,10 @@ facts=$(probe box "$dialog")
 expect_eq "the dialog's prompt" "Podaj liczbe n" "$(fact text <<<"$facts")"
 expect_eq "the dialog's buttons" "OK,Cancel" "$(fact buttons <<<"$facts")"
 expect_eq "the focus in the dialog's edit box" Edit "$(probe focus "$dialog" | fact focus_class)"
+expect_eq "the main window takes no input while the dialog is open" 0 "$(probe info "$APP_HWND" | fact enabled)"
+read -r -a rect <<<"$(probe info "$dialog" | fact window)"
+expect_eq "the dialog centred on the 1024x768 screen (within a pixel)" "0 0" \
+  "$(((2 * rect[0] + rect[2] - 1024) / 2 / 2)) $(((2 * rect[1] + rect[3] - 768) / 2 / 2))"
 keys Return # OK on the untouched, empty box
 dialog_closed
 expect_error_box "OK on the untouched dialog" "$(not_an_integer "")" untouched-ok

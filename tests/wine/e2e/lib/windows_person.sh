@@ -79,7 +79,7 @@ click_close_box_of() { # title
   xdotool mousemove "${xy[0]}" "${xy[1]}" click 1
 }
 
-ERR_TEXT="" ERR_BUTTONS="" ERR_ICON=""
+ERR_TEXT="" ERR_BUTTONS="" ERR_ICON="" ERR_MAIN_ENABLED=""
 
 # The X window that shows a Windows window: the visible one of the same
 # title, the one with the same rectangle if there are several. (The hidden
@@ -115,19 +115,21 @@ read_error_box() { # screenshot name
   ERR_TEXT=$(fact text <<<"$facts")
   ERR_BUTTONS=$(fact buttons <<<"$facts")
   ERR_ICON=$(fact icon <<<"$facts")
+  ERR_MAIN_ENABLED=$(probe info "$APP_HWND" | fact enabled)
   keys Return
   wait_gone "$wid" "the error box"
   wait_focus "$APP_WID" "the main window after the error box"
 }
 
 # The system's message box with exactly this message: the title as caption,
-# the stop icon, OK alone.
+# the stop icon, OK alone, the main window disabled meanwhile.
 expect_error_box() { # what message [screenshot name]
   read_error_box "${3:-error}"
   expect_eq "$1: error box caption" "$APP_TITLE" "$ERR_CAPTION"
   expect_eq "$1: error box text" "$2" "$ERR_TEXT"
   expect_eq "$1: error box buttons" "OK" "$ERR_BUTTONS"
   expect_eq "$1: error box icon" 1 "$ERR_ICON"
+  expect_eq "$1: the main window takes no input while the box shows" 0 "$ERR_MAIN_ENABLED"
 }
 
 # The program is still running and shows no dialog or error box.
