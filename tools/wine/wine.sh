@@ -21,6 +21,11 @@ _wine_lib_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 export WINEDEBUG=-all
 export WINEARCH=win64
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# Windows lays text out by the hinted glyph widths that FreeType's version
+# 35 TrueType interpreter gives; its newer default makes text wider.
+if [[ ${FREETYPE_PROPERTIES:-} != *interpreter-version* ]]; then
+  export FREETYPE_PROPERTIES="${FREETYPE_PROPERTIES:+$FREETYPE_PROPERTIES }truetype:interpreter-version=35"
+fi
 
 wine_die() {
   echo "wine: $*" >&2
