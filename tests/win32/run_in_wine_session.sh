@@ -13,14 +13,6 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build_dir=$1
 shift
 
-# Windows places glyphs by their hinted widths; FreeType's older TrueType
-# interpreter (version 35) gives those same widths under Wine, its newer
-# default does not, and text would come out wider than the stored layout
-# (made on Windows) has it. Read by every Wine process at its start.
-if [[ ${FREETYPE_PROPERTIES:-} != *interpreter-version* ]]; then
-  export FREETYPE_PROPERTIES="${FREETYPE_PROPERTIES:+$FREETYPE_PROPERTIES }truetype:interpreter-version=35"
-fi
-
 source "$here/../wine/lib/session.sh"
 wine_session_start "$build_dir"
 

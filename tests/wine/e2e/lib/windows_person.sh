@@ -25,17 +25,6 @@ use_program "$E2E_PROGRAM"
 
 probe() { "$WINE64" "$E2E_PROBE" "$@" </dev/null; }
 
-# Windows places glyphs by their hinted widths, which FreeType's version 35
-# TrueType interpreter gives under Wine too; with its newer default the
-# heading comes out wider than the stored layout and the window scrolls.
-# Read by every Wine program at its start.
-export FREETYPE_PROPERTIES="${FREETYPE_PROPERTIES:+$FREETYPE_PROPERTIES }truetype:interpreter-version=35"
-
-# The first program of a prefix starts the prefix's services, which keep
-# the standard handles they inherit: were that a probe inside $(...), the
-# substitution would wait for them to end. Let it be a program with none.
-"$WINE64" cmd /c exit </dev/null >/dev/null 2>&1 || true
-
 # One fact of `probe info` or `probe focus`: fact KEY < output.
 fact() { sed -n "s/^$1=//p"; }
 
