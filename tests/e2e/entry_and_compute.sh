@@ -47,6 +47,25 @@ expect_box "maximum of 15" Edit2 15
 expect_box "average of 15" Edit3 15
 app_kill
 
+# Keys typed at once, before the dialog has even appeared, are the dialog's,
+# in the order they were typed.
+step "typed without a pause: Enter on Wprowadz dane, 10, Enter; then 20 right after a click"
+app_start
+keys Tab Tab Tab # to "Wprowadz dane"
+xdotool key --delay 0 Return 1 0 Return
+_no_dialog() { no_window_named "Wprowadz liczbe"; }
+poll _no_dialog || die "the dialog stayed open: the keys typed at once did not reach it"
+expect_quiet "after 10 typed at once"
+read -r -a xy <<<"${CONTROL_AT[Button1]}"
+xdotool mousemove --window "$APP_WID" "${xy[0]}" "${xy[1]}" click 1 type --delay 0 20
+xdotool key --delay 0 Return
+poll _no_dialog || die "the dialog stayed open: the keys typed right after the click did not reach it"
+expect_quiet "after 20 typed right after the click"
+click_control Button3
+expect_box "minimum of 10, 20" Edit1 10
+expect_box "maximum of 10, 20" Edit2 20
+app_kill
+
 step "Oblicz on the empty list"
 app_start
 type_text kept

@@ -932,6 +932,35 @@ class BackendTest : public QObject {
     QCOMPARE(result.text, std::string("42"));
   }
 
+  // Keys typed before the dialog has the keyboard, which the toolkit had read
+  // but not yet delivered to the window that had it, go to the dialog's
+  // edit box in the order they were typed.
+  void keysTypedBeforeTheDialogOpensReachIt() {
+    SmallForm form(*platform_);
+    QVERIFY(form.ShowAndActivate());
+    QWidget* button = WidgetOf(form.button1);
+    form.button1->GiveFocus(vcl::driver::FocusReason::Other);
+    std::optional<vcl::driver::InputAnswer> answer;
+    form.button1Events.onClick = [&] {
+      for (const auto& [key, text] : {std::pair{Qt::Key_1, "1"}, {Qt::Key_0, "0"}, {Qt::Key_Return, "\r"}}) {
+        QCoreApplication::postEvent(button, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, QString::fromLatin1(text)));
+        QCoreApplication::postEvent(button, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, QString::fromLatin1(text)));
+      }
+      answer = platform_->InputQuery("Wprowadz liczbe", "Podaj liczbe n", "", 255);
+    };
+    // Synchronisation only: a dialog the keys never reached is closed unanswered.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] {
+      if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
+    });
+    guard.start(3000);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(answer.has_value());
+    QVERIFY(answer->confirmed);
+    QCOMPARE(answer->text, std::string("10"));
+  }
+
   void inputDialogWrapsALongPrompt() {
     const QString prompt = QStringLiteral("Podaj liczbe n ").repeated(12).trimmed();
     OnNextModal([&](QWidget* modal) {

@@ -8,10 +8,12 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <limits>
 
 #include "vcl/graphics.h"
 #include "vcl/qt/activation.h"
+#include "vcl/qt/early_keys.h"
 #include "vcl/qt/fonts.h"
 #include "vcl/qt/frame_extents.h"
 #include "vcl/qt/one_line.h"
@@ -126,8 +128,13 @@ std::optional<std::string> RunInputDialog(const std::string& caption, const std:
   ActivationKeeper keeper;
   QPointer<InputDialog> dialog =
       new InputDialog(ToQt(caption), ToQt(prompt), ToQt(initial), maxLength, keeper.Window());
+  // Keys typed from now on belong to the dialog, also those that arrive
+  // before it has the keyboard.
+  EarlyKeys early(*dialog);
   const QScreen* screen = keeper.Window() ? keeper.Window()->screen() : QGuiApplication::primaryScreen();
-  if (screen != nullptr) dialog->PlaceOn(*screen);
+  if (screen != nullptr && dialog) dialog->PlaceOn(*screen);
+  if (!dialog) return std::nullopt;
+  QTimer::singleShot(0, dialog, [&early] { early.DialogRunning(); });
 
   const int outcome = dialog->exec();
   std::optional<std::string> result;
