@@ -739,6 +739,7 @@ class BackendTest : public QObject {
     const double perBox = (double(mallinfo2().uordblks) - double(heapBefore)) / kBoxes;
     QApplication::setStyle(styleName);
     QCOMPARE(census(), before);
+    if (heapBefore == 0) QSKIP("the allocator reports no heap in use (a sanitizer's allocator)");
     // A box of the kind kept about 2 kB; what little is left is the
     // allocator's and the event loop's own.
     QVERIFY2(perBox < 256, qPrintable(QStringLiteral("%1 bytes per box").arg(perBox)));
