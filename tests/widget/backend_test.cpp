@@ -428,10 +428,10 @@ class BackendTest : public QObject {
     QCOMPARE(WidgetOf(form.button1)->focusPolicy(), Qt::StrongFocus);
   }
 
-  // The focus that the keyboard moved to a button shows (the style's focus
-  // frame); a focus that came otherwise shows none until the keyboard has
-  // been used in the window, and from then on the cue follows the focus,
-  // however it moves, as on Windows.
+  // The focus that a key moved to a button shows (the style's focus frame);
+  // a focus that came otherwise shows none until the keyboard has been used
+  // in the window, and from then on the cue follows the focus, however it
+  // moves, as on Windows.
   void keyboardFocusOnAButtonIsVisible() {
     SmallForm form(*platform_);
     QVERIFY(form.ShowAndActivate());
@@ -444,8 +444,20 @@ class BackendTest : public QObject {
     QVERIFY(form.button1->Focused());
     QCOMPARE(Grab(button1), plain1);
 
+    // "By keyboard" but with no key typed (a window's first focus): no cue.
     form.edit1->GiveFocus(vcl::driver::FocusReason::Other);
     form.button1->GiveFocus(vcl::driver::FocusReason::Keyboard);
+    QVERIFY(form.button1->Focused());
+    QCOMPARE(Grab(button1), plain1);
+
+    // Tab, which the core answers by moving the focus.
+    form.edit1->GiveFocus(vcl::driver::FocusReason::Other);
+    form.events.onKey = [&](const KeyPress& k) {
+      if (k.key != Key::Tab) return false;
+      form.button1->GiveFocus(vcl::driver::FocusReason::Keyboard);
+      return true;
+    };
+    PressKey(Qt::Key_Tab);
     QVERIFY(form.button1->Focused());
     QVERIFY(Grab(button1) != plain1);
 
