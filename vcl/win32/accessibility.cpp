@@ -4,29 +4,38 @@
 #include <objbase.h>
 #include <oleacc.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "vcl/win32/text.h"
 
 namespace vcl::win32 {
 
 namespace {
 bool comStarted = false;
+bool clientAsked = false;
 IAccPropServices* service = nullptr;
+// Names given before any client asked, in the order they were given.
+std::vector<std::pair<HWND, std::string>> waiting;
 
 IAccPropServices* Service() {
-  if (service == nullptr && comStarted)
+  if (service != nullptr) return service;
+  if (!comStarted) comStarted = SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+  if (comStarted)
     ::CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
                        reinterpret_cast<void**>(&service));
   return service;
 }
+
+auto WaitingFor(HWND hwnd) {
+  return std::find_if(waiting.begin(), waiting.end(), [hwnd](const auto& entry) { return entry.first == hwnd; });
+}
 }  // namespace
 
-void StartAccessibility() {
-  if (comStarted) return;
-  const HRESULT result = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  comStarted = SUCCEEDED(result);
-}
-
 void EndAccessibility() {
+  waiting.clear();
+  clientAsked = false;
   if (service != nullptr) {
     service->Release();
     service = nullptr;
@@ -38,12 +47,47 @@ void EndAccessibility() {
 }
 
 bool SetAccessibleName(HWND hwnd, const std::string& name) {
+  if (hwnd == nullptr) return false;
   IAccPropServices* props = Service();
-  if (props == nullptr || hwnd == nullptr) return false;
+  if (props == nullptr) return false;
   MSAAPROPID id = PROPID_ACC_NAME;
   if (name.empty()) return SUCCEEDED(props->ClearHwndProps(hwnd, OBJID_CLIENT, CHILDID_SELF, &id, 1));
   const std::wstring wide = Wide(name);
   return SUCCEEDED(props->SetHwndPropStr(hwnd, OBJID_CLIENT, CHILDID_SELF, PROPID_ACC_NAME, wide.c_str()));
+}
+
+void NameForClients(HWND hwnd, const std::string& name) {
+  if (hwnd == nullptr) return;
+  if (clientAsked) {
+    SetAccessibleName(hwnd, name);
+    return;
+  }
+  // Nothing was given yet, so removing a name is forgetting the waiting one.
+  const auto entry = WaitingFor(hwnd);
+  if (name.empty()) {
+    if (entry != waiting.end()) waiting.erase(entry);
+  } else if (entry != waiting.end()) {
+    entry->second = name;
+  } else {
+    waiting.emplace_back(hwnd, name);
+  }
+}
+
+void ForgetName(HWND hwnd) {
+  if (clientAsked) {
+    SetAccessibleName(hwnd, "");
+  } else if (const auto entry = WaitingFor(hwnd); entry != waiting.end()) {
+    waiting.erase(entry);
+  }
+}
+
+void ClientAsks() {
+  if (clientAsked) return;
+  clientAsked = true;
+  std::vector<std::pair<HWND, std::string>> names;
+  names.swap(waiting);
+  for (const auto& [hwnd, name] : names)
+    if (::IsWindow(hwnd)) SetAccessibleName(hwnd, name);
 }
 
 }  // namespace vcl::win32

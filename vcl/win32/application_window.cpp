@@ -1,5 +1,6 @@
 #include "vcl/win32/application_window.h"
 
+#include "vcl/win32/accessibility.h"
 #include "vcl/win32/upcall.h"
 
 namespace vcl::win32 {
@@ -132,6 +133,7 @@ LRESULT ApplicationWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       // The task bar's Close closes the main window, which asks first.
       if (main_ != nullptr) ::SendMessageW(main_, WM_CLOSE, 0, 0);
       return 0;
+    case WM_GETOBJECT: ClientAsks(); break;
     case WM_QUERYENDSESSION: return QueryEndSession();
     case WM_ENDSESSION:
       if (wParam != FALSE) EndSession();

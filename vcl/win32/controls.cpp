@@ -66,7 +66,7 @@ NativeControl::~NativeControl() {
   ::RemovePropW(hwnd_, kPeerProperty);
   // The window no longer names any control; a screen reader must not keep
   // hearing a name for a window handle that may be used again.
-  if (!announcedName_.empty()) win32::SetAccessibleName(hwnd_, "");
+  if (!announcedName_.empty()) ForgetName(hwnd_);
   const HWND hwnd = hwnd_;
   hwnd_ = nullptr;
   if (watch_ != nullptr) {
@@ -173,7 +173,7 @@ void NativeControl::UpdateAccessibleName() {
   if (name.empty() && labelledBy_ != nullptr) name = labelledBy_->Text();
   if (name == announcedName_) return;
   announcedName_ = name;
-  win32::SetAccessibleName(hwnd_, name);
+  NameForClients(hwnd_, name);
 }
 
 void NativeControl::Clicked() {
@@ -227,6 +227,7 @@ LRESULT NativeControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return result;
     }
+    case WM_GETOBJECT: ClientAsks(); break;
     case WM_NCDESTROY:
       ::RemoveWindowSubclass(hwnd, SubclassProc, kSubclassId);
       ::RemovePropW(hwnd, kPeerProperty);

@@ -79,7 +79,7 @@ class NativeControl final : public driver::ControlPeer {
   Font gdiFont_;
   TColor color_;
   std::string accessibleName_;
-  std::string announcedName_;  // what the accessibility service was last told
+  std::string announcedName_;  // the name last given for clients
   NativeControl* labelledBy_ = nullptr;
   // The key just consumed (or one an edit box would only beep at) leaves
   // no character behind.

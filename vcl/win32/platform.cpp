@@ -64,7 +64,6 @@ void Win32Platform::Start(driver::PlatformEvents& events, const driver::Applicat
   controls.dwSize = sizeof controls;
   controls.dwICC = ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES;
   ::InitCommonControlsEx(&controls);
-  StartAccessibility();
   const HICON bigIcon = LoadProgramIcon(identity.icon, SM_CXICON);
   const HICON smallIcon = LoadProgramIcon(identity.icon, SM_CXSMICON);
   RegisterFormClass(bigIcon, smallIcon);

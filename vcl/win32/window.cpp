@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "vcl/win32/accessibility.h"
 #include "vcl/win32/application_window.h"
 #include "vcl/win32/colors.h"
 #include "vcl/win32/controls.h"
@@ -268,6 +269,7 @@ class NativeWindow final : public driver::WindowPeer, public ControlHost {
         UpdateScrollBars();
         return 0;
       }
+      case WM_GETOBJECT: ClientAsks(); break;
       case WM_NCDESTROY:
         ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
         hwnd_ = nullptr;
