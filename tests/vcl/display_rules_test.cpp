@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TitleCase{"\U00010400\U00010400", "\U00010400\U00010428"},                  // Deseret
                       TitleCase{"\u00DF\u1E9E", "\u00DF\u00DF"},                                // capital sharp s
                       TitleCase{"\u00C0\u00D7\u00DE\u00FF", "\u00C0\u00D7\u00FE\u00FF"},       // × has no case
-                      TitleCase{"A\xFF\xC3B\xED\xA0\x80", "A\xFF\xC3b\xED\xA0\x80"}));       // no UTF-8: kept
+                      TitleCase{"A\xFF\xC3" "B\xED\xA0\x80", "A\xFF\xC3" "b\xED\xA0\x80"}));       // no UTF-8: kept
 
 struct StopCase {
   const char* message;
