@@ -163,6 +163,11 @@ void TWinControl::SetFocus(driver::FocusReason reason) {
   if (reason == driver::FocusReason::Keyboard) FocusedByKeyboard();
 }
 
+void TWinControl::SetFirstFocus() {
+  SetFocus(driver::FocusReason::Other);
+  FocusedByKeyboard();
+}
+
 void TWinControl::NativeFocusIn() noexcept {
   if (WindowSite* site = Site(); site != nullptr) site->FocusArrived(*this);
 }

@@ -161,6 +161,9 @@ class TWinControl : public TControl {
   // its focus cues only when the keyboard moved it, and an edit box the
   // keyboard reaches selects its whole text.
   void SetFocus(driver::FocusReason reason = driver::FocusReason::Other);
+  // The window's first focus: an edit box selects its whole text as for the
+  // keyboard, but no key has been used yet, so the platform shows no cues.
+  void SetFirstFocus();
   // Whether the control has the native focus now.
   virtual bool Focused() const;
 
@@ -181,7 +184,7 @@ class TWinControl : public TControl {
   const std::vector<TWinControl*>& WinControls() const { return winControls_; }
 
  protected:
-  // The focus came by Tab, an arrow key or the window's first activation.
+  // The focus came by Tab, an arrow key or as the window's first focus.
   virtual void FocusedByKeyboard() {}
   void InitializePeer(driver::ControlPeer& peer) override;
   void FontChanged() override;

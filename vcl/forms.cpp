@@ -175,7 +175,7 @@ void TForm::NativeActivate() noexcept {
     const auto list = TabOrderList();
     if (target == nullptr || std::find(list.begin(), list.end(), target) == list.end())
       target = FindNextControl(nullptr, true);
-    if (target != nullptr) target->SetFocus(driver::FocusReason::Keyboard);
+    if (target != nullptr) target->SetFirstFocus();
   });
 }
 

@@ -162,7 +162,9 @@ TEST_F(Navigation, KeyboardFocusSelectsTheWholeTextAMouseClickDoesNot) {
 // The platform shows its focus cues for the keyboard's moves only.
 TEST_F(Navigation, FocusMovesSayWhetherTheKeyboardMovedThem) {
   ShowAndActivate();
-  EXPECT_EQ(PeerOf("Edit1").lastFocusReason, vcl::driver::FocusReason::Keyboard);  // first activation
+  // The first focus selects as the keyboard does, yet no key has been used.
+  EXPECT_EQ(PeerOf("Edit1").lastFocusReason, vcl::driver::FocusReason::Other);
+  EXPECT_EQ(PeerOf("Edit1").selectAllCount, 1);
   Window().KeyDown(Key::Tab);
   EXPECT_EQ(PeerOf("Edit2").lastFocusReason, vcl::driver::FocusReason::Keyboard);
   Get<TButton>("Button2")->SetFocus();

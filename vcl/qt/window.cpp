@@ -53,7 +53,7 @@ xcb_connection_t* X11Connection() {
 xcb_atom_t InternAtom(xcb_connection_t* c, const char* name) {
   xcb_intern_atom_reply_t* reply =
       xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-  const xcb_atom_t atom = reply != nullptr ? reply->atom : XCB_ATOM_NONE;
+  const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
   std::free(reply);
   return atom;
 }
@@ -70,7 +70,7 @@ void SetTextProperties(QWidget& window, const char* iccm, const char* ewmh, cons
   const bool fitsLatin1 = QString::fromLatin1(latin1) == text;
   const QByteArray utf8Text = text.toUtf8();
   const QByteArray& old = fitsLatin1 ? latin1 : utf8Text;
-  xcb_change_property(c, XCB_PROP_MODE_REPLACE, win, InternAtom(c, iccm), fitsLatin1 ? XCB_ATOM_STRING : utf8, 8,
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, win, InternAtom(c, iccm), fitsLatin1 ? xcb_atom_t{XCB_ATOM_STRING} : utf8, 8,
                       static_cast<std::uint32_t>(old.size()), old.constData());
   xcb_change_property(c, XCB_PROP_MODE_REPLACE, win, InternAtom(c, ewmh), utf8, 8,
                       static_cast<std::uint32_t>(utf8Text.size()), utf8Text.constData());
