@@ -1,6 +1,6 @@
 #include "vcl/win32/controls.h"
 
-#include <commctrl.h>
+#include <unordered_map>
 
 #include "vcl/win32/accessibility.h"
 #include "vcl/win32/colors.h"
@@ -12,9 +12,13 @@ namespace vcl::win32 {
 
 namespace {
 
-constexpr UINT_PTR kSubclassId = 1;
-// The window property that leads from a control's window to its peer.
-constexpr wchar_t kPeerProperty[] = L"min_max.Control";
+// The peers of the control windows, by handle. Kept in the process rather
+// than in window properties: the lookup comes with every WM_CTLCOLOR*, and
+// under Wine a window property is a round trip to its server.
+std::unordered_map<HWND, NativeControl*>& Peers() {
+  static std::unordered_map<HWND, NativeControl*> peers;
+  return peers;
+}
 // An edit box takes text of any length (the system's default is 32767).
 constexpr WPARAM kUnlimitedText = 0x7FFFFFFE;
 
@@ -52,18 +56,19 @@ NativeControl::NativeControl(driver::ControlKind kind, driver::ControlEvents& ev
   hwnd_ = ::CreateWindowExW(cls.exStyle, cls.name, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | cls.style, 0, 0, 0,
                             0, host.Handle(), nullptr, ::GetModuleHandleW(nullptr), nullptr);
   if (hwnd_ == nullptr) return;
-  ::SetPropW(hwnd_, kPeerProperty, this);
-  ::SetWindowSubclass(hwnd_, SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+  Peers()[hwnd_] = this;
+  // The class's own procedure handles whatever this one passes on.
+  originalProc_ = reinterpret_cast<WNDPROC>(
+      ::SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&NativeControl::ControlProc)));
   if (kind == driver::ControlKind::Edit) ::SendMessageW(hwnd_, EM_SETLIMITTEXT, kUnlimitedText, 0);
-  SetFont(font_);
+  // The font comes from the core with the rest of the control's state.
 }
 
 NativeControl::~NativeControl() {
   LifeWatch::MarkAll(watch_);
   host_.ControlGone(this);
   if (hwnd_ == nullptr) return;
-  ::RemoveWindowSubclass(hwnd_, SubclassProc, kSubclassId);
-  ::RemovePropW(hwnd_, kPeerProperty);
+  Detach();
   // The window no longer names any control; a screen reader must not keep
   // hearing a name for a window handle that may be used again.
   if (!announcedName_.empty()) ForgetName(hwnd_);
@@ -81,7 +86,16 @@ NativeControl::~NativeControl() {
 
 NativeControl* NativeControl::FromHandle(HWND hwnd) {
   if (hwnd == nullptr) return nullptr;
-  return static_cast<NativeControl*>(::GetPropW(hwnd, kPeerProperty));
+  const auto& peers = Peers();
+  const auto it = peers.find(hwnd);
+  return it != peers.end() ? it->second : nullptr;
+}
+
+void NativeControl::Detach() {
+  if (hwnd_ == nullptr) return;
+  if (::GetWindowLongPtrW(hwnd_, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&NativeControl::ControlProc))
+    ::SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(originalProc_));
+  Peers().erase(hwnd_);
 }
 
 void NativeControl::SetBounds(const driver::Rect& bounds) {
@@ -121,6 +135,7 @@ void NativeControl::SetFont(const TFont& font) {
 }
 
 void NativeControl::SetColor(TColor color) {
+  if (color == color_) return;
   color_ = color;
   if (hwnd_ != nullptr) ::InvalidateRect(hwnd_, nullptr, TRUE);
 }
@@ -182,14 +197,16 @@ void NativeControl::Clicked() {
   events_->NativeClick();
 }
 
-LRESULT CALLBACK NativeControl::SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                             DWORD_PTR self) {
-  if (self == 0) return ::DefSubclassProc(hwnd, message, wParam, lParam);
-  return reinterpret_cast<NativeControl*>(self)->Handle(message, wParam, lParam);
+LRESULT CALLBACK NativeControl::ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  NativeControl* self = FromHandle(hwnd);
+  if (self == nullptr) return ::DefWindowProcW(hwnd, message, wParam, lParam);
+  return self->Handle(message, wParam, lParam);
 }
 
 LRESULT NativeControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   const HWND hwnd = hwnd_;
+  // This control may be gone by the time the class's procedure runs.
+  const WNDPROC original = originalProc_;
   // Whatever runs below (a click that ends the program) may destroy this
   // control; its window then waits until its procedure has returned.
   LifeWatch watch(watch_);
@@ -218,7 +235,7 @@ LRESULT NativeControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       break;
     case WM_SETFOCUS: {
-      const LRESULT result = ::DefSubclassProc(hwnd, message, wParam, lParam);
+      const LRESULT result = ::CallWindowProcW(original, hwnd, message, wParam, lParam);
       if (watch.Gone()) return result;
       host_.ControlFocused(hwnd);
       if (events_ != nullptr) {
@@ -229,13 +246,12 @@ LRESULT NativeControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_GETOBJECT: ClientAsks(); break;
     case WM_NCDESTROY:
-      ::RemoveWindowSubclass(hwnd, SubclassProc, kSubclassId);
-      ::RemovePropW(hwnd, kPeerProperty);
+      Detach();
       hwnd_ = nullptr;
       break;
     default: break;
   }
-  return ::DefSubclassProc(hwnd, message, wParam, lParam);
+  return ::CallWindowProcW(original, hwnd, message, wParam, lParam);
 }
 
 }  // namespace vcl::win32

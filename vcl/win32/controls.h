@@ -65,15 +65,17 @@ class NativeControl final : public driver::ControlPeer {
   void Place();
 
  private:
-  static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                       DWORD_PTR self);
+  static LRESULT CALLBACK ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+  // Gives the window back to its class's procedure and forgets it.
+  void Detach();
   void UpdateAccessibleName();
 
   driver::ControlKind kind_;
   driver::ControlEvents* events_;
   ControlHost& host_;
   HWND hwnd_ = nullptr;
+  WNDPROC originalProc_ = nullptr;
   driver::Rect bounds_;
   TFont font_;
   Font gdiFont_;

@@ -159,7 +159,11 @@ class NativeWindow final : public driver::WindowPeer, public ControlHost {
     return events_ != nullptr && events_->NativeKeyDown(key);
   }
 
-  void ExtentChanged() override { UpdateScrollBars(); }
+  // Before the window is first shown, its bars wait for all its controls:
+  // Show() settles them once.
+  void ExtentChanged() override {
+    if (shown_) UpdateScrollBars();
+  }
 
   void ControlFocused(HWND control) override {
     // A control the keyboard moved to is scrolled into view.
