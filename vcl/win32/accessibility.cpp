@@ -13,6 +13,34 @@
 namespace vcl::win32 {
 
 namespace {
+// COM is looked up when first needed: a program that imports ole32 has it
+// (and the libraries it brings) loaded and in its working set from the start.
+struct Com {
+  HMODULE module = nullptr;
+  decltype(&::CoInitializeEx) initialize = nullptr;
+  decltype(&::CoUninitialize) uninitialize = nullptr;
+  decltype(&::CoCreateInstance) createInstance = nullptr;
+};
+
+template <class F>
+F Function(HMODULE module, const char* name) {
+  return reinterpret_cast<F>(reinterpret_cast<void*>(::GetProcAddress(module, name)));
+}
+
+const Com& Ole32() {
+  static const Com com = [] {
+    Com c;
+    c.module = ::LoadLibraryExW(L"ole32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    if (c.module == nullptr) return c;
+    c.initialize = Function<decltype(c.initialize)>(c.module, "CoInitializeEx");
+    c.uninitialize = Function<decltype(c.uninitialize)>(c.module, "CoUninitialize");
+    c.createInstance = Function<decltype(c.createInstance)>(c.module, "CoCreateInstance");
+    if (c.initialize == nullptr || c.uninitialize == nullptr || c.createInstance == nullptr) c.module = nullptr;
+    return c;
+  }();
+  return com;
+}
+
 bool comStarted = false;
 bool clientAsked = false;
 IAccPropServices* service = nullptr;
@@ -21,9 +49,11 @@ std::vector<std::pair<HWND, std::string>> waiting;
 
 IAccPropServices* Service() {
   if (service != nullptr) return service;
-  if (!comStarted) comStarted = SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+  const Com& com = Ole32();
+  if (com.module == nullptr) return nullptr;
+  if (!comStarted) comStarted = SUCCEEDED(com.initialize(nullptr, COINIT_APARTMENTTHREADED));
   if (comStarted)
-    ::CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
+    com.createInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
                        reinterpret_cast<void**>(&service));
   return service;
 }
@@ -41,7 +71,7 @@ void EndAccessibility() {
     service = nullptr;
   }
   if (comStarted) {
-    ::CoUninitialize();
+    Ole32().uninitialize();
     comStarted = false;
   }
 }

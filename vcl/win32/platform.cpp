@@ -1,7 +1,5 @@
 #include "vcl/win32/platform.h"
 
-#include <commctrl.h>
-
 #include <cstdio>
 
 #include "vcl/win32/accessibility.h"
@@ -60,10 +58,9 @@ void Win32Platform::Start(driver::PlatformEvents& events, const driver::Applicat
   if (started_) return;
   started_ = true;
   BecomeDpiAware();
-  INITCOMMONCONTROLSEX controls{};
-  controls.dwSize = sizeof controls;
-  controls.dwICC = ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES;
-  ::InitCommonControlsEx(&controls);
+  // No InitCommonControlsEx: the program's manifest redirects the classes
+  // it uses (BUTTON, EDIT, STATIC) to the common controls' version 6, whose
+  // library the system loads with the first control.
   const HICON bigIcon = LoadProgramIcon(identity.icon, SM_CXICON);
   const HICON smallIcon = LoadProgramIcon(identity.icon, SM_CXSMICON);
   RegisterFormClass(bigIcon, smallIcon);
