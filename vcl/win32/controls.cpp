@@ -128,10 +128,10 @@ std::string NativeControl::Text() const { return WindowText(hwnd_); }
 
 void NativeControl::SetFont(const TFont& font) {
   font_ = font;
-  Font replacement(font, host_.Dpi());
-  if (hwnd_ != nullptr) ::SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(replacement.Handle()), TRUE);
-  // The control draws with the new font from here on; the old one may go.
-  gdiFont_ = std::move(replacement);
+  const HFONT shared = SharedFont(font, host_.Dpi());
+  if (hwnd_ == nullptr || shared == gdiFont_) return;
+  gdiFont_ = shared;
+  ::SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(shared), TRUE);
 }
 
 void NativeControl::SetColor(TColor color) {

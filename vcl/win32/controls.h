@@ -78,7 +78,7 @@ class NativeControl final : public driver::ControlPeer {
   WNDPROC originalProc_ = nullptr;
   driver::Rect bounds_;
   TFont font_;
-  Font gdiFont_;
+  HFONT gdiFont_ = nullptr;  // shared, see SharedFont
   TColor color_;
   std::string accessibleName_;
   std::string announcedName_;  // the name last given for clients

@@ -1,8 +1,11 @@
 #include "vcl/win32/fonts.h"
 
 #include <array>
+#include <cstring>
 #include <cwchar>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "vcl/win32/dpi.h"
 #include "vcl/win32/text.h"
@@ -108,10 +111,21 @@ Font& Font::operator=(Font&& other) noexcept {
   return *this;
 }
 
+HFONT SharedFont(const TFont& font, UINT dpi) {
+  static std::vector<std::pair<LOGFONTW, HFONT>> made;
+  const LOGFONTW lf = ToLogFont(font, dpi);
+  // Every byte of a LOGFONTW from ToLogFont is set (the face padded with
+  // zeros), so equal bytes are equal fonts.
+  for (const auto& [known, handle] : made)
+    if (std::memcmp(&known, &lf, sizeof lf) == 0) return handle;
+  const HFONT handle = ::CreateFontIndirectW(&lf);
+  if (handle != nullptr) made.emplace_back(lf, handle);
+  return handle;
+}
+
 driver::Size MeasureText(const TFont& font, const std::string& text, UINT dpi) {
-  const Font gdiFont(font, dpi);
   HDC screen = ::GetDC(nullptr);
-  HGDIOBJ previous = ::SelectObject(screen, gdiFont.Handle());
+  HGDIOBJ previous = ::SelectObject(screen, SharedFont(font, dpi));
   const std::wstring wide = Wide(text);
   SIZE extent{};
   ::GetTextExtentPoint32W(screen, wide.c_str(), static_cast<int>(wide.size()), &extent);

@@ -37,6 +37,11 @@ class Font {
   HFONT handle_ = nullptr;
 };
 
+// The font object of `font` at `dpi`, made once and shared by every control
+// (and measurement) that asks for the same: a window has a handful of
+// distinct fonts for many controls. It lives as long as the process.
+HFONT SharedFont(const TFont& font, UINT dpi);
+
 // One line of `text` in `font`: its advance across and the font's line
 // height (tmHeight) down, in design pixels.
 driver::Size MeasureText(const TFont& font, const std::string& text, UINT dpi);
