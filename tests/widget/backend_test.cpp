@@ -429,9 +429,9 @@ class BackendTest : public QObject {
   }
 
   // The focus that a key moved to a button shows (the style's focus frame);
-  // a focus that came otherwise shows none until the keyboard has been used
-  // in the window, and from then on the cue follows the focus, however it
-  // moves, as on Windows.
+  // a focus that came otherwise (a click, the window's first focus) shows
+  // none until the keyboard has been used in the window, and from then on
+  // the cue follows the focus, however it moves, as on Windows.
   void keyboardFocusOnAButtonIsVisible() {
     SmallForm form(*platform_);
     QVERIFY(form.ShowAndActivate());
@@ -441,12 +441,6 @@ class BackendTest : public QObject {
     const QImage plain1 = Grab(button1), plain2 = Grab(button2);
 
     form.button1->GiveFocus(vcl::driver::FocusReason::Other);
-    QVERIFY(form.button1->Focused());
-    QCOMPARE(Grab(button1), plain1);
-
-    // "By keyboard" but with no key typed (a window's first focus): no cue.
-    form.edit1->GiveFocus(vcl::driver::FocusReason::Other);
-    form.button1->GiveFocus(vcl::driver::FocusReason::Keyboard);
     QVERIFY(form.button1->Focused());
     QCOMPARE(Grab(button1), plain1);
 

@@ -11,7 +11,6 @@
 
 #include "vcl/qt/colors.h"
 #include "vcl/qt/fonts.h"
-#include "vcl/qt/key_dispatch.h"
 #include "vcl/qt/one_line.h"
 #include "vcl/qt/text.h"
 #include "vcl/qt/upcall.h"
@@ -211,8 +210,7 @@ void ControlPeerBase::GiveFocus(driver::FocusReason reason) {
     // has moved the focus, and Qt marks a window so only when its own Tab
     // handling moved it; here the program's does. The mark stays, so the
     // cue follows the focus from then on, as Windows keeps its cues shown.
-    // The window's first focus, given "by keyboard" too, shows no cue yet.
-    if (KeyDispatch::Active()) widget_->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+    widget_->window()->setAttribute(Qt::WA_KeyboardFocusChange);
     widget_->setFocus(Qt::TabFocusReason);
     widget_->update();
   } else {

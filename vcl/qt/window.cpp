@@ -33,7 +33,6 @@
 #include "vcl/qt/controls.h"
 #include "vcl/qt/fonts.h"
 #include "vcl/qt/frame_extents.h"
-#include "vcl/qt/key_dispatch.h"
 #include "vcl/qt/keys.h"
 #include "vcl/qt/text.h"
 #include "vcl/qt/upcall.h"
@@ -311,7 +310,6 @@ class NativeWindow final : public QWidget {
     bool consumed = false;
     if (events_ != nullptr) {
       UpcallScope scope;
-      const KeyDispatch key;
       consumed = events_->NativeKeyDown(*press);
     }
     return consumed || press->key == driver::Key::Tab;
