@@ -8,6 +8,7 @@
 #include <oleacc.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -336,7 +337,10 @@ TEST_F(Win32Backend, TaskBarButtonIsTheApplicationWindowsOwningTheWindow) {
   EXPECT_EQ(vcl::win32::WindowText(application), "backend_test");
   const RECT rc = WindowRect(application);
   EXPECT_EQ(rc.right - rc.left, 0);
-  EXPECT_NE(::SendMessageW(application, WM_GETICON, ICON_BIG, 0), 0);
+  // The program's icon, the window's own or (as the task bar takes it when
+  // the window has none) its class's.
+  EXPECT_TRUE(::SendMessageW(application, WM_GETICON, ICON_BIG, 0) != 0 ||
+              ::GetClassLongPtrW(application, GCLP_HICON) != 0);
 }
 
 TEST_F(Win32Backend, MinimizingTheWindowMinimizesTheProgram) {
@@ -502,7 +506,9 @@ TEST_F(Win32Backend, FocusArrivalsAreReportedAndKeyboardFocusShowsTheCues) {
   EXPECT_GE(form.edit2Events.focusIns, 1);
   // Wine keeps no hidden state of its own (it always shows the cues); on
   // Windows the window starts with them hidden.
-  if (uiStateKept) EXPECT_TRUE(cuesHidden());
+  if (uiStateKept) {
+    EXPECT_TRUE(cuesHidden());
+  }
   form.button1->GiveFocus(FocusReason::Keyboard);
   Pump(20);
   EXPECT_TRUE(form.button1->Focused());
@@ -994,6 +1000,7 @@ struct ChildPlatformEvents : PlatformEvents {
     thePlatform->Shutdown();
     Note("teardown;");
     thePlatform->EndProcess(0);
+    std::abort();  // an EndProcess that came back
   }
 };
 

@@ -28,7 +28,7 @@ void RegisterClassOnce(HICON bigIcon, HICON smallIcon) {
 
 ApplicationWindow::ApplicationWindow(driver::PlatformEvents& events, const std::wstring& title, HICON bigIcon,
                                      HICON smallIcon)
-    : events_(events), bigIcon_(bigIcon), smallIcon_(smallIcon) {
+    : events_(events) {
   RegisterClassOnce(bigIcon, smallIcon);
   // A caption and a system menu with Minimize, so that the task bar offers
   // what it offers for any program; no size, so nothing of it is ever seen.
@@ -40,9 +40,17 @@ ApplicationWindow::ApplicationWindow(driver::PlatformEvents& events, const std::
   if (hwnd_ == nullptr) return;
   ::SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   ::SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WindowProc));
-  if (bigIcon_ != nullptr) ::SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_));
-  if (smallIcon_ != nullptr) ::SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
-  // Nothing that the system menu offers for a window's size applies.
+  // The icons are its class's (the task bar and Alt+Tab take those when the
+  // window has none of its own): no WM_SETICON, which under Wine converts
+  // both pictures for the X window once more, each time.
+}
+
+void ApplicationWindow::TrimSystemMenu() {
+  // Nothing that the system menu offers for a window's size applies. Done
+  // when the menu is first opened: a window's own copy of the system menu
+  // is made from the system's resources, work that no start has to wait for.
+  if (menuTrimmed_) return;
+  menuTrimmed_ = true;
   if (HMENU menu = ::GetSystemMenu(hwnd_, FALSE)) {
     ::DeleteMenu(menu, SC_SIZE, MF_BYCOMMAND);
     ::DeleteMenu(menu, SC_MAXIMIZE, MF_BYCOMMAND);
@@ -134,6 +142,7 @@ LRESULT ApplicationWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       if (main_ != nullptr) ::SendMessageW(main_, WM_CLOSE, 0, 0);
       return 0;
     case WM_GETOBJECT: ClientAsks(); break;
+    case WM_INITMENU: TrimSystemMenu(); break;
     case WM_QUERYENDSESSION: return QueryEndSession();
     case WM_ENDSESSION:
       if (wParam != FALSE) EndSession();

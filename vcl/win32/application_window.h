@@ -39,6 +39,7 @@ class ApplicationWindow {
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   void ActivateLastWindow();
+  void TrimSystemMenu();
   // The program's windows go and come back with this one. Windows does so
   // for owned windows by itself; Wine only for pop-up windows, so it is
   // done here as well (for what the system has hidden already, nothing).
@@ -49,9 +50,8 @@ class ApplicationWindow {
   driver::PlatformEvents& events_;
   HWND hwnd_ = nullptr;
   HWND main_ = nullptr;
-  HICON bigIcon_;
-  HICON smallIcon_;
   std::vector<HWND> hiddenWithMe_;
+  bool menuTrimmed_ = false;
 };
 
 }  // namespace vcl::win32

@@ -99,6 +99,8 @@ void NativeControl::Detach() {
 }
 
 void NativeControl::SetBounds(const driver::Rect& bounds) {
+  // A label sized to its text is often placed where it stood already.
+  if (placed_ && bounds == bounds_) return;
   bounds_ = bounds;
   Place();
   host_.ExtentChanged();
@@ -106,6 +108,7 @@ void NativeControl::SetBounds(const driver::Rect& bounds) {
 
 void NativeControl::Place() {
   if (hwnd_ == nullptr) return;
+  placed_ = true;
   const UINT dpi = host_.Dpi();
   const POINT offset = host_.ScrollOffset();
   ::SetWindowPos(hwnd_, nullptr, Scale(bounds_.Left, dpi) - offset.x, Scale(bounds_.Top, dpi) - offset.y,
@@ -119,6 +122,8 @@ void NativeControl::Rescale() {
 
 void NativeControl::SetText(const std::string& text) {
   if (hwnd_ == nullptr) return;
+  // A new control's text is empty already.
+  if (text.empty() && ::GetWindowTextLengthW(hwnd_) == 0) return;
   // An edit box shows a text set from outside from its first character,
   // with the caret in front of it.
   ::SetWindowTextW(hwnd_, Wide(text).c_str());

@@ -76,6 +76,7 @@ class NativeControl final : public driver::ControlPeer {
   ControlHost& host_;
   HWND hwnd_ = nullptr;
   WNDPROC originalProc_ = nullptr;
+  bool placed_ = false;
   driver::Rect bounds_;
   TFont font_;
   HFONT gdiFont_ = nullptr;  // shared, see SharedFont
