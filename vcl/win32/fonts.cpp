@@ -23,11 +23,6 @@ constexpr std::array<const wchar_t*, 5> kSansSerif{L"MS Sans Serif", L"Microsoft
 constexpr std::array<const wchar_t*, 4> kFixed{L"Courier New", L"Liberation Mono", L"Cousine",
                                                L"DejaVu Sans Mono"};
 
-int CALLBACK FoundFace(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
-  *reinterpret_cast<bool*>(found) = true;
-  return 0;
-}
-
 template <std::size_t N>
 std::wstring FirstInstalled(const std::array<const wchar_t*, N>& faces) {
   for (const wchar_t* face : faces)
@@ -51,13 +46,23 @@ bool FaceInstalled(const std::wstring& face) {
   // The installed faces do not change while the program runs.
   static std::map<std::wstring, bool> known;
   if (auto it = known.find(face); it != known.end()) return it->second;
+  // Asked for by name, GDI's mapper gives the face itself where it is
+  // installed and another one where not; which one it gave is the answer.
+  // (Enumerating the installed families to look for the name takes many
+  // times as long under Wine.)
   LOGFONTW query{};
   query.lfCharSet = DEFAULT_CHARSET;
   std::wcsncpy(query.lfFaceName, face.c_str(), LF_FACESIZE - 1);
   bool found = false;
-  HDC screen = ::GetDC(nullptr);
-  ::EnumFontFamiliesExW(screen, &query, FoundFace, reinterpret_cast<LPARAM>(&found), 0);
-  ::ReleaseDC(nullptr, screen);
+  if (HFONT font = ::CreateFontIndirectW(&query)) {
+    HDC screen = ::GetDC(nullptr);
+    HGDIOBJ previous = ::SelectObject(screen, font);
+    wchar_t matched[LF_FACESIZE] = {};
+    found = ::GetTextFaceW(screen, LF_FACESIZE, matched) > 0 && ::_wcsicmp(matched, query.lfFaceName) == 0;
+    ::SelectObject(screen, previous);
+    ::ReleaseDC(nullptr, screen);
+    ::DeleteObject(font);
+  }
   known.emplace(face, found);
   return found;
 }

@@ -13,7 +13,7 @@
 
 namespace vcl::win32 {
 
-// Whether a face of that name is installed (as GDI enumerates it).
+// Whether a face of that name is installed (GDI maps the name to itself).
 bool FaceInstalled(const std::wstring& face);
 
 // The face that will be asked for: the font's own or its stand-in.
