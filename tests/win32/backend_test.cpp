@@ -244,6 +244,26 @@ TEST_F(Win32Backend, LabelsMeasureAsTheStoredLayoutHasThem) {
   }
 }
 
+// ---- accessible names before any client -------------------------------------------
+
+std::string AccessibleNameOf(HWND hwnd);
+
+// Runs before the tests that read names, so no client has asked yet.
+TEST_F(Win32Backend, NamesWaitForTheFirstClientAndAreAllGivenWhenOneAsks) {
+  if (vcl::win32::ClientHasAsked()) GTEST_SKIP() << "a client has asked already in this process";
+  SmallForm form;
+  form.edit1->SetAccessibleName("Minimum");
+  form.edit2->SetLabelledBy(form.label.get());
+  EXPECT_TRUE(vcl::win32::NameWaitsForClient(HandleOf(form.edit1)));
+  EXPECT_TRUE(vcl::win32::NameWaitsForClient(HandleOf(form.edit2)));
+  // A client asks the window itself first: the controls' names go too.
+  ::SendMessageW(form.hwnd, WM_GETOBJECT, 0, static_cast<LPARAM>(OBJID_CLIENT));
+  EXPECT_TRUE(vcl::win32::ClientHasAsked());
+  EXPECT_FALSE(vcl::win32::NameWaitsForClient(HandleOf(form.edit1)));
+  EXPECT_FALSE(vcl::win32::NameWaitsForClient(HandleOf(form.edit2)));
+  EXPECT_EQ(AccessibleNameOf(HandleOf(form.edit2)), "Minimum");
+}
+
 // ---- the program's resources ------------------------------------------------------
 
 // This program carries the resources a program gets (icon, version,

@@ -111,6 +111,10 @@ void ForgetName(HWND hwnd) {
   }
 }
 
+bool ClientHasAsked() { return clientAsked; }
+
+bool NameWaitsForClient(HWND hwnd) { return WaitingFor(hwnd) != waiting.end(); }
+
 void ClientAsks() {
   if (clientAsked) return;
   clientAsked = true;

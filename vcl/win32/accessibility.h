@@ -31,4 +31,9 @@ void ForgetName(HWND hwnd);
 // given now.
 void ClientAsks();
 
+// Whether a client has asked since the start, and whether the name of
+// `hwnd` still waits for one (for tests).
+bool ClientHasAsked();
+bool NameWaitsForClient(HWND hwnd);
+
 }  // namespace vcl::win32
