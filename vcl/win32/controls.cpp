@@ -52,19 +52,43 @@ bool LeavesOnlyABeep(driver::Key key) {
 
 NativeControl::NativeControl(driver::ControlKind kind, driver::ControlEvents& events, ControlHost& host)
     : kind_(kind), events_(&events), host_(host), color_(kind == driver::ControlKind::Edit ? clWindow : clBtnFace) {
-  const NativeClass cls = ClassOf(kind);
-  hwnd_ = ::CreateWindowExW(cls.exStyle, cls.name, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | cls.style, 0, 0, 0,
-                            0, host.Handle(), nullptr, ::GetModuleHandleW(nullptr), nullptr);
+  // The native window is made once the core has given the control's place,
+  // font, colour and text (it does so straight away, the text last), in one
+  // go with them, as a program written straight against the API makes it:
+  // every later change is another round trip to the Wine server.
+}
+
+void NativeControl::MakeWindow() {
+  if (made_) return;
+  made_ = true;
+  const NativeClass cls = ClassOf(kind_);
+  const UINT dpi = host_.Dpi();
+  const POINT offset = host_.ScrollOffset();
+  hwnd_ = ::CreateWindowExW(cls.exStyle, cls.name, Wide(pendingText_).c_str(),
+                            WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | cls.style, Scale(bounds_.Left, dpi) - offset.x,
+                            Scale(bounds_.Top, dpi) - offset.y, Scale(bounds_.Width, dpi),
+                            Scale(bounds_.Height, dpi), host_.Handle(), nullptr, ::GetModuleHandleW(nullptr), nullptr);
+  pendingText_.clear();
   if (hwnd_ == nullptr) return;
+  placed_ = true;
   Peers()[hwnd_] = this;
   // The class's own procedure handles whatever this one passes on.
   originalProc_ = reinterpret_cast<WNDPROC>(
       ::SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&NativeControl::ControlProc)));
-  if (kind == driver::ControlKind::Edit) ::SendMessageW(hwnd_, EM_SETLIMITTEXT, kUnlimitedText, 0);
-  // The font comes from the core with the rest of the control's state.
+  if (kind_ == driver::ControlKind::Edit) ::SendMessageW(hwnd_, EM_SETLIMITTEXT, kUnlimitedText, 0);
+  if (gdiFont_ != nullptr) ::SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(gdiFont_), FALSE);
+  UpdateAccessibleName();
+}
+
+HWND NativeControl::Handle() const {
+  // Asked for before the core has given the text: made as it stands. A
+  // control is never const itself, only seen so.
+  const_cast<NativeControl*>(this)->MakeWindow();
+  return hwnd_;
 }
 
 NativeControl::~NativeControl() {
+  made_ = true;  // one never made is not made now
   LifeWatch::MarkAll(watch_);
   host_.ControlGone(this);
   if (hwnd_ == nullptr) return;
@@ -102,6 +126,7 @@ void NativeControl::SetBounds(const driver::Rect& bounds) {
   // A label sized to its text is often placed where it stood already.
   if (placed_ && bounds == bounds_) return;
   bounds_ = bounds;
+  // Not made yet: it is made in this place.
   Place();
   host_.ExtentChanged();
 }
@@ -121,6 +146,11 @@ void NativeControl::Rescale() {
 }
 
 void NativeControl::SetText(const std::string& text) {
+  if (!made_) {
+    pendingText_ = text;
+    MakeWindow();
+    return;
+  }
   if (hwnd_ == nullptr) return;
   // A new control's text is empty already.
   if (text.empty() && ::GetWindowTextLengthW(hwnd_) == 0) return;
@@ -129,13 +159,14 @@ void NativeControl::SetText(const std::string& text) {
   ::SetWindowTextW(hwnd_, Wide(text).c_str());
 }
 
-std::string NativeControl::Text() const { return WindowText(hwnd_); }
+std::string NativeControl::Text() const { return WindowText(Handle()); }
 
 void NativeControl::SetFont(const TFont& font) {
   font_ = font;
   const HFONT shared = SharedFont(font, host_.Dpi());
-  if (hwnd_ == nullptr || shared == gdiFont_) return;
+  if (shared == gdiFont_) return;
   gdiFont_ = shared;
+  if (hwnd_ == nullptr) return;  // given when the window is made
   ::SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(shared), TRUE);
 }
 
@@ -153,6 +184,7 @@ HBRUSH NativeControl::Colors(HDC dc) const {
 }
 
 void NativeControl::GiveFocus(driver::FocusReason reason) {
+  MakeWindow();
   if (hwnd_ == nullptr) return;
   ::SetFocus(hwnd_);
   if (reason == driver::FocusReason::Keyboard) {
@@ -162,9 +194,10 @@ void NativeControl::GiveFocus(driver::FocusReason reason) {
   }
 }
 
-bool NativeControl::Focused() const { return hwnd_ != nullptr && ::GetFocus() == hwnd_; }
+bool NativeControl::Focused() const { return made_ && hwnd_ != nullptr && ::GetFocus() == hwnd_; }
 
 void NativeControl::SelectAll() {
+  MakeWindow();
   if (hwnd_ != nullptr && kind_ == driver::ControlKind::Edit) ::SendMessageW(hwnd_, EM_SETSEL, 0, -1);
 }
 
@@ -175,6 +208,8 @@ void NativeControl::SetAccessibleName(const std::string& name) {
 
 void NativeControl::SetLabelledBy(driver::ControlPeer* label) {
   labelledBy_ = dynamic_cast<NativeControl*>(label);
+  MakeWindow();
+  if (labelledBy_ != nullptr) labelledBy_->MakeWindow();
   if (labelledBy_ != nullptr && labelledBy_->hwnd_ != nullptr && hwnd_ != nullptr) {
     // The system's own rule names a control after the static text just
     // before it in z-order: put the label there.

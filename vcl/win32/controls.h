@@ -50,7 +50,8 @@ class NativeControl final : public driver::ControlPeer {
   void SetAccessibleName(const std::string& name) override;
   void SetLabelledBy(driver::ControlPeer* label) override;
 
-  HWND Handle() const { return hwnd_; }
+  // The native window, made now if the core has not given the text yet.
+  HWND Handle() const;
   driver::ControlKind Kind() const { return kind_; }
   const driver::Rect& DesignBounds() const { return bounds_; }
   // The control of a child window handle, or null.
@@ -69,6 +70,8 @@ class NativeControl final : public driver::ControlPeer {
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   // Gives the window back to its class's procedure and forgets it.
   void Detach();
+  // Makes the native window, once, with the state given so far.
+  void MakeWindow();
   void UpdateAccessibleName();
 
   driver::ControlKind kind_;
@@ -76,7 +79,9 @@ class NativeControl final : public driver::ControlPeer {
   ControlHost& host_;
   HWND hwnd_ = nullptr;
   WNDPROC originalProc_ = nullptr;
+  bool made_ = false;
   bool placed_ = false;
+  std::string pendingText_;  // the text to make the window with
   driver::Rect bounds_;
   TFont font_;
   HFONT gdiFont_ = nullptr;  // shared, see SharedFont

@@ -120,6 +120,8 @@ class NativeWindow final : public driver::WindowPeer, public ControlHost {
 
   void Show(driver::ShowState state) override {
     if (hwnd_ == nullptr) return;
+    // A control the core has not finished is shown as it stands.
+    for (NativeControl* control : controls_) control->Handle();
     application_.ShowButton();
     shown_ = true;
     switch (state) {
