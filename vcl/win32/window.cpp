@@ -1,6 +1,8 @@
 #include "vcl/win32/window.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "vcl/win32/accessibility.h"
@@ -30,19 +32,39 @@ POINT WorkspaceOrigin(const RECT& screen) {
 
 class NativeWindow final : public driver::WindowPeer, public ControlHost {
  public:
+  // The native window is made when first needed (its first control, its
+  // showing), by then with the place and caption the core gives first, in
+  // one go with them rather than moved and titled afterwards.
   NativeWindow(driver::WindowEvents& events, ApplicationWindow& application)
-      : events_(&events), application_(application) {
-    hwnd_ = ::CreateWindowExW(0, kClassName, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
-                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, application.Handle(), nullptr,
-                              ::GetModuleHandleW(nullptr), this);
+      : events_(&events), application_(application) {}
+
+  void MakeNative() {
+    if (made_) return;
+    made_ = true;
+    // Placed at the system's density; a screen of another one rescales it below.
+    const UINT dpi = DpiOf(nullptr);
+    int left = CW_USEDEFAULT, top = CW_USEDEFAULT, width = CW_USEDEFAULT, height = CW_USEDEFAULT;
+    if (pendingBounds_) {
+      left = Scale(pendingBounds_->Left, dpi);
+      top = Scale(pendingBounds_->Top, dpi);
+      width = Scale(pendingBounds_->Width, dpi);
+      height = Scale(pendingBounds_->Height, dpi);
+    }
+    hwnd_ = ::CreateWindowExW(0, kClassName, Wide(pendingCaption_).c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                              left, top, width, height, application_.Handle(), nullptr, ::GetModuleHandleW(nullptr),
+                              this);
+    pendingCaption_.clear();
     if (hwnd_ == nullptr) return;
     dpi_ = DpiOf(hwnd_);
+    if (pendingBounds_ && dpi_ != dpi) SetBounds(*pendingBounds_);
+    pendingBounds_.reset();
     // Focus cues stay hidden until the keyboard is used.
     ::SendMessageW(hwnd_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
-    if (application.MainWindow() == nullptr) application.SetMainWindow(hwnd_);
+    if (application_.MainWindow() == nullptr) application_.SetMainWindow(hwnd_);
   }
 
   ~NativeWindow() override {
+    made_ = true;  // one never made is not made now
     LifeWatch::MarkAll(watch_);
     if (hwnd_ == nullptr) return;
     const HWND hwnd = hwnd_;
@@ -67,10 +89,18 @@ class NativeWindow final : public driver::WindowPeer, public ControlHost {
   }
 
   void SetCaption(const std::string& caption) override {
+    if (!made_) {
+      pendingCaption_ = caption;
+      return;
+    }
     if (hwnd_ != nullptr) ::SetWindowTextW(hwnd_, Wide(caption).c_str());
   }
 
   void SetBounds(const driver::Rect& outer) override {
+    if (!made_) {
+      pendingBounds_ = outer;
+      return;
+    }
     if (hwnd_ == nullptr) return;
     const UINT dpi = dpi_;
     RECT screen{Scale(outer.Left, dpi), Scale(outer.Top, dpi), 0, 0};
@@ -93,6 +123,7 @@ class NativeWindow final : public driver::WindowPeer, public ControlHost {
   }
 
   driver::Rect Bounds() const override {
+    if (!made_) return pendingBounds_.value_or(driver::Rect{});
     if (hwnd_ == nullptr) return {};
     RECT screen{};
     if (::IsIconic(hwnd_) || ::IsZoomed(hwnd_)) {
@@ -119,6 +150,7 @@ class NativeWindow final : public driver::WindowPeer, public ControlHost {
   void SetFont(const TFont& font) override { font_ = font; }
 
   void Show(driver::ShowState state) override {
+    MakeNative();
     if (hwnd_ == nullptr) return;
     // A control the core has not finished is shown as it stands.
     for (NativeControl* control : controls_) control->Handle();
@@ -153,8 +185,16 @@ class NativeWindow final : public driver::WindowPeer, public ControlHost {
 
   // --- ControlHost ----------------------------------------------------------
 
-  HWND Handle() const override { return hwnd_; }
-  UINT Dpi() const override { return dpi_; }
+  HWND Handle() const override {
+    // Made when first asked for; the window is never const itself, only seen so.
+    const_cast<NativeWindow*>(this)->MakeNative();
+    return hwnd_;
+  }
+  UINT Dpi() const override {
+    // A control's font needs the density of the window it will stand on.
+    const_cast<NativeWindow*>(this)->MakeNative();
+    return dpi_;
+  }
   POINT ScrollOffset() const override { return scroll_; }
 
   bool KeyToCore(const driver::KeyPress& key) override {
@@ -394,6 +434,9 @@ class NativeWindow final : public driver::WindowPeer, public ControlHost {
   driver::WindowEvents* events_;
   ApplicationWindow& application_;
   HWND hwnd_ = nullptr;
+  bool made_ = false;
+  std::optional<driver::Rect> pendingBounds_;
+  std::string pendingCaption_;
   UINT dpi_ = kDesignDpi;
   TColor color_ = clBtnFace;
   TFont font_;
