@@ -326,6 +326,33 @@ TEST_F(Win32Backend, WindowFrameIsExactlyTheDesignedRectangle) {
   EXPECT_TRUE(form.window->Visible());
 }
 
+// The native windows are made late, in one go with the state given so far;
+// what the core has not given yet is made as it stands when shown.
+TEST_F(Win32Backend, WindowAndControlsAreMadeWithWhatWasGivenBeforeThem) {
+  RecordingWindow events;
+  RecordingControl editEvents;
+  auto window = thePlatform->MakeWindow(events);
+  window->SetBounds({71, 186, 400, 235});
+  window->SetCaption("Form1");
+  EXPECT_EQ(window->Bounds(), (Rect{71, 186, 400, 235}));
+  auto edit = window->CreateControl(ControlKind::Edit, editEvents);
+  edit->SetBounds({88, 48, 73, 21});
+  window->Show(ShowState::Normal);
+  Pump(20);
+  const HWND hwnd = vcl::win32::NativeHandle(*window);
+  ASSERT_NE(hwnd, nullptr);
+  EXPECT_EQ(vcl::win32::WindowText(hwnd), "Form1");
+  EXPECT_EQ(window->Bounds(), (Rect{71, 186, 400, 235}));
+  const HWND box = ::FindWindowExW(hwnd, nullptr, L"Edit", nullptr);
+  ASSERT_NE(box, nullptr) << "the control was not made when its window was shown";
+  EXPECT_EQ(ClientPosition(box).x, 88);
+  EXPECT_EQ(ClientPosition(box).y, 48);
+  EXPECT_EQ(WindowRect(box).right - WindowRect(box).left, 73);
+  edit.reset();
+  window.reset();
+  Pump(20);
+}
+
 TEST_F(Win32Backend, BoundsWhileMaximizedAreTheRestoredRectangle) {
   SmallForm form;
   ASSERT_TRUE(form.ShowAndActivate());
