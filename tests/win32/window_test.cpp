@@ -162,7 +162,9 @@ TEST_F(Win32Window, StartsAsDesigned) {
     EXPECT_EQ(rc.top, e.rect.top) << kNames[e.control];
     EXPECT_EQ(rc.right, e.rect.right) << kNames[e.control];
     // A label is as high as its font's line, which depends on the face.
-    if (e.rect.bottom != 0) EXPECT_EQ(rc.bottom, e.rect.bottom) << kNames[e.control];
+    if (e.rect.bottom != 0) {
+      EXPECT_EQ(rc.bottom, e.rect.bottom) << kNames[e.control];
+    }
     EXPECT_EQ(WindowText(Native(e.control)), e.text);
   }
 }
