@@ -977,7 +977,7 @@ class SessionEnd : public Win32Backend, public ::testing::WithParamInterface<Ses
 
 HWND WaitForWindow(const wchar_t* cls, const wchar_t* title) {
   HWND found = nullptr;
-  PumpUntil([&] { return (found = ::FindWindowW(cls, title)) != nullptr && ::IsWindowVisible(::FindWindowW(L"min_max.Form", title)); }, 15000);
+  PumpUntil([&] { return (found = ::FindWindowW(cls, title)) != nullptr && ::IsWindowVisible(::FindWindowW(L"vcl.Form", title)); }, 15000);
   return found;
 }
 
@@ -1000,8 +1000,8 @@ TEST_P(SessionEnd, QueryIsAnsweredAndTheEndRunsTheTeardownAndExitsWithZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, SessionEnd,
-                         ::testing::Values(SessionCase{L"MainWindow", L"min_max.Form"},
-                                           SessionCase{L"ApplicationWindow", L"min_max.Application"}),
+                         ::testing::Values(SessionCase{L"MainWindow", L"vcl.Form"},
+                                           SessionCase{L"ApplicationWindow", L"vcl.Application"}),
                          [](const auto& info) { return Utf8(info.param.name); });
 
 TEST_F(Win32Backend, ARefusedSessionEndGoesOnAndCloseEndsTheLoop) {
@@ -1010,7 +1010,7 @@ TEST_F(Win32Backend, ARefusedSessionEndGoesOnAndCloseEndsTheLoop) {
   std::string output;
   const DWORD code = win32_test::RunSelf(L"--child session " + title + L" no %OUTPUT%", &output, nullptr,
                                          [&](const PROCESS_INFORMATION&) {
-    const HWND target = WaitForWindow(L"min_max.Form", title.c_str());
+    const HWND target = WaitForWindow(L"vcl.Form", title.c_str());
     ASSERT_NE(target, nullptr);
     DWORD_PTR result = 0;
     ::SendMessageTimeoutW(target, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000, &result);

@@ -340,8 +340,8 @@ std::FILE* childOutput = nullptr;
 int RunProgram() {
   vcl::AddExitProc([] {
     bool shown = false;
-    for (HWND w = ::FindWindowExW(nullptr, nullptr, L"min_max.Form", nullptr); w != nullptr;
-         w = ::FindWindowExW(nullptr, w, L"min_max.Form", nullptr)) {
+    for (HWND w = ::FindWindowExW(nullptr, nullptr, L"vcl.Form", nullptr); w != nullptr;
+         w = ::FindWindowExW(nullptr, w, L"vcl.Form", nullptr)) {
       DWORD process = 0;
       ::GetWindowThreadProcessId(w, &process);
       shown = shown || (process == ::GetCurrentProcessId() && ::IsWindowVisible(w));

@@ -7,19 +7,11 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "vcl/driver/upcall_scope.h"
+
 namespace vcl::qt {
 
-class UpcallScope {
- public:
-  UpcallScope() { ++depth_; }
-  ~UpcallScope() { --depth_; }
-  UpcallScope(const UpcallScope&) = delete;
-  UpcallScope& operator=(const UpcallScope&) = delete;
-  static bool Active() { return depth_ > 0; }
-
- private:
-  static inline int depth_ = 0;
-};
+using driver::UpcallScope;
 
 inline void DestroyWidget(QWidget* widget) {
   if (widget == nullptr) return;

@@ -2,34 +2,21 @@
 
 #include "vcl/win32/accessibility.h"
 #include "vcl/win32/upcall.h"
+#include "vcl/win32/window_class.h"
 
 namespace vcl::win32 {
 
 namespace {
-constexpr wchar_t kClassName[] = L"min_max.Application";
+constexpr wchar_t kClassName[] = L"vcl.Application";
 // Posted to itself: hand the activation on to the window the user last had.
 constexpr UINT kActivateLastWindow = WM_APP + 1;
 bool sessionEnding = false;
-
-void RegisterClassOnce(HICON bigIcon, HICON smallIcon) {
-  static bool registered = false;
-  if (registered) return;
-  WNDCLASSEXW cls{};
-  cls.cbSize = sizeof cls;
-  cls.lpfnWndProc = ::DefWindowProcW;
-  cls.hInstance = ::GetModuleHandleW(nullptr);
-  cls.hIcon = bigIcon;
-  cls.hIconSm = smallIcon;
-  cls.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-  cls.lpszClassName = kClassName;
-  registered = ::RegisterClassExW(&cls) != 0;
-}
 }  // namespace
 
 ApplicationWindow::ApplicationWindow(driver::PlatformEvents& events, const std::wstring& title, HICON bigIcon,
                                      HICON smallIcon)
     : events_(events) {
-  RegisterClassOnce(bigIcon, smallIcon);
+  RegisterWindowClassOnce(kClassName, ::DefWindowProcW, 0, bigIcon, smallIcon);
   // A caption and a system menu with Minimize, so that the task bar offers
   // what it offers for any program; no size, so nothing of it is ever seen.
   const int x = ::GetSystemMetrics(SM_CXSCREEN) / 2;

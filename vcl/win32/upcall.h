@@ -4,20 +4,11 @@
 // program from inside its own click) while Windows still runs that very
 // window's procedure below; such a window is hidden and cut loose at once,
 // and destroyed once its procedure has returned.
+#include "vcl/driver/upcall_scope.h"
+
 namespace vcl::win32 {
 
-// How many of this program's window procedures are running right now.
-class UpcallScope {
- public:
-  UpcallScope() { ++depth_; }
-  ~UpcallScope() { --depth_; }
-  UpcallScope(const UpcallScope&) = delete;
-  UpcallScope& operator=(const UpcallScope&) = delete;
-  static bool Active() { return depth_ > 0; }
-
- private:
-  static inline int depth_ = 0;
-};
+using driver::UpcallScope;
 
 // Tells a running handler that its object went while it called up: each
 // handler keeps one on its stack, the object marks every one on its way out.

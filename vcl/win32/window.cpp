@@ -10,6 +10,7 @@
 #include "vcl/win32/colors.h"
 #include "vcl/win32/controls.h"
 #include "vcl/win32/dpi.h"
+#include "vcl/win32/window_class.h"
 #include "vcl/win32/keys.h"
 #include "vcl/win32/text.h"
 #include "vcl/win32/upcall.h"
@@ -18,7 +19,7 @@ namespace vcl::win32 {
 
 namespace {
 
-constexpr wchar_t kClassName[] = L"min_max.Form";
+constexpr wchar_t kClassName[] = L"vcl.Form";
 constexpr int kWheelLine = 16;  // design pixels a wheel notch scrolls per line
 
 // Where a window's restored frame is kept: workspace coordinates, which
@@ -453,18 +454,7 @@ class NativeWindow final : public driver::WindowPeer, public ControlHost {
 }  // namespace
 
 void RegisterFormClass(HICON bigIcon, HICON smallIcon) {
-  static bool registered = false;
-  if (registered) return;
-  WNDCLASSEXW cls{};
-  cls.cbSize = sizeof cls;
-  cls.style = CS_DBLCLKS;
-  cls.lpfnWndProc = NativeWindow::WindowProc;
-  cls.hInstance = ::GetModuleHandleW(nullptr);
-  cls.hIcon = bigIcon;
-  cls.hIconSm = smallIcon;
-  cls.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-  cls.lpszClassName = kClassName;
-  registered = ::RegisterClassExW(&cls) != 0;
+  RegisterWindowClassOnce(kClassName, NativeWindow::WindowProc, CS_DBLCLKS, bigIcon, smallIcon);
 }
 
 std::unique_ptr<driver::WindowPeer> CreateWindowPeer(driver::WindowEvents& events, ApplicationWindow& application) {

@@ -1,0 +1,11 @@
+#pragma once
+// The window classes of the platform layer's own top-level windows.
+#include <windows.h>
+
+namespace vcl::win32 {
+
+// Registers `name` once per process, with the program's icons (the task bar
+// and the title bar take a window's icons from its class) and the arrow.
+void RegisterWindowClassOnce(const wchar_t* name, WNDPROC procedure, UINT style, HICON bigIcon, HICON smallIcon);
+
+}  // namespace vcl::win32
