@@ -28,27 +28,18 @@
 #include <string>
 #include <vector>
 
+#include "startup_bench.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct Options {
-  int runs = 30;
-  int warmup = 3;
-  std::string title = "Form1";
-  double timeoutSeconds = 20;
-  std::vector<std::string> programs;
-};
+using startup_bench::Options;
+using startup_bench::Sample;
 
-struct Sample {
-  double milliseconds;
-  long rssKiB;
-};
+const startup_bench::Wording kWording{"bench_startup", "RSS"};
 
-[[noreturn]] void Fail(const std::string& message) {
-  std::fprintf(stderr, "bench_startup: %s\n", message.c_str());
-  std::exit(2);
-}
+[[noreturn]] void Fail(const std::string& message) { startup_bench::Fail(kWording, message); }
 
 long VmRssKiB(pid_t pid) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -57,11 +48,6 @@ long VmRssKiB(pid_t pid) {
     if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
   }
   return -1;
-}
-
-std::string BaseName(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 class XServer {
@@ -161,7 +147,8 @@ std::optional<Sample> RunOnce(XServer& x, const std::string& program, const Opti
     const long rss = VmRssKiB(pid);
     if (x.WindowName(window) != options.title) return;
     mapped = window;
-    sample = Sample{std::chrono::duration<double, std::milli>(when - started).count(), rss};
+    sample = Sample{std::chrono::duration<double, std::milli>(when - started).count(),
+                    static_cast<double>(rss) / 1024.0};
   };
 
   while (!sample) {
@@ -196,7 +183,7 @@ std::optional<Sample> RunOnce(XServer& x, const std::string& program, const Opti
     ::waitpid(pid, nullptr, 0);
   }
   if (!sample) {
-    std::fprintf(stderr, "bench_startup: %s %s\n", BaseName(program).c_str(),
+    std::fprintf(stderr, "bench_startup: %s %s\n", startup_bench::BaseName(program).c_str(),
                  exited ? "ended before its window was mapped" : "mapped no window in time");
     return std::nullopt;
   }
@@ -211,106 +198,13 @@ std::optional<Sample> RunOnce(XServer& x, const std::string& program, const Opti
   return sample;
 }
 
-double Percentile(std::vector<double> values, double fraction) {
-  std::sort(values.begin(), values.end());
-  // Nearest rank.
-  const auto rank = static_cast<size_t>(std::ceil(fraction * static_cast<double>(values.size())));
-  return values[std::max<size_t>(rank, 1) - 1];
-}
-
-struct Summary {
-  double timeMedian, timeP90, rssMedian, rssP90;  // ms, MiB
-};
-
-Summary Summarize(const std::vector<Sample>& samples) {
-  std::vector<double> times, rss;
-  for (const Sample& s : samples) {
-    times.push_back(s.milliseconds);
-    rss.push_back(static_cast<double>(s.rssKiB) / 1024.0);
-  }
-  return {Percentile(times, 0.5), Percentile(times, 0.9), Percentile(rss, 0.5), Percentile(rss, 0.9)};
-}
-
-Options Parse(int argc, char** argv) {
-  Options options;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    auto value = [&]() -> std::string {
-      if (i + 1 >= argc) Fail(arg + " needs a value");
-      return argv[++i];
-    };
-    if (arg == "--runs") {
-      options.runs = std::stoi(value());
-    } else if (arg == "--warmup") {
-      options.warmup = std::stoi(value());
-    } else if (arg == "--title") {
-      options.title = value();
-    } else if (arg == "--timeout") {
-      options.timeoutSeconds = std::stod(value());
-    } else if (arg.rfind("--", 0) == 0) {
-      Fail("unknown option " + arg);
-    } else {
-      options.programs.push_back(arg);
-    }
-  }
-  if (options.programs.size() < 2 || options.runs < 1 || options.warmup < 0) {
-    Fail("usage: bench_startup [--runs N] [--warmup K] [--title TITLE] [--timeout S] PROGRAM... YARDSTICK");
-  }
-  return options;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  const Options options = Parse(argc, argv);
+  const Options options = startup_bench::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), kWording);
   XServer x;
-  const size_t count = options.programs.size();
-
-  // Warm-up runs fill the page cache and the font caches for every program.
-  for (int i = 0; i < options.warmup; ++i) {
-    for (const auto& program : options.programs) {
-      if (!RunOnce(x, program, options)) return 1;
-    }
-  }
-
-  // Rounds alternate the order, so a drift of the machine over the run
-  // falls on every program alike.
-  std::vector<std::vector<Sample>> samples(count);
-  for (int round = 0; round < options.runs; ++round) {
-    for (size_t k = 0; k < count; ++k) {
-      const size_t p = round % 2 == 0 ? k : count - 1 - k;
-      auto sample = RunOnce(x, options.programs[p], options);
-      if (!sample) return 1;
-      samples[p].push_back(*sample);
-    }
-  }
-
-  std::printf("Start-up until the window \"%s\" is mapped; resident memory (VmRSS) at that moment.\n",
-              options.title.c_str());
-  std::printf("%d runs of each program, alternating, after %d warm-up runs each.\n\n", options.runs,
-              options.warmup);
-  std::printf("%-22s %12s %12s %14s %14s\n", "program", "time median", "time p90", "RSS median", "RSS p90");
-  std::vector<Summary> summaries;
-  for (size_t p = 0; p < count; ++p) {
-    summaries.push_back(Summarize(samples[p]));
-    const Summary& s = summaries.back();
-    std::printf("%-22s %9.1f ms %9.1f ms %10.2f MiB %10.2f MiB\n", BaseName(options.programs[p]).c_str(),
-                s.timeMedian, s.timeP90, s.rssMedian, s.rssP90);
-  }
-  const Summary& yard = summaries.back();
-  const std::string yardName = BaseName(options.programs.back());
-  std::printf("\n");
-  for (size_t p = 0; p + 1 < count; ++p) {
-    const Summary& s = summaries[p];
-    const double ratios[] = {s.timeMedian / yard.timeMedian, s.timeP90 / yard.timeP90,
-                             s.rssMedian / yard.rssMedian, s.rssP90 / yard.rssP90};
-    std::printf("%s / %s: time median %.3f, time p90 %.3f, RSS median %.3f, RSS p90 %.3f\n",
-                BaseName(options.programs[p]).c_str(), yardName.c_str(), ratios[0], ratios[1], ratios[2],
-                ratios[3]);
-    const bool timeWithin = ratios[0] <= 1.05 && ratios[1] <= 1.05;
-    const bool rssWithin = ratios[2] <= 1.05 && ratios[3] <= 1.05;
-    std::printf("within 5 %% of %s: time %s, memory %s\n", yardName.c_str(), timeWithin ? "yes" : "NO",
-                rssWithin ? "yes" : "NO");
-  }
-  return 0;
+  const std::string headline =
+      "Start-up until the window \"" + options.title + "\" is mapped; resident memory (VmRSS) at that moment.";
+  return startup_bench::MeasureAndReport(options, kWording, headline,
+                                         [&](const std::string& program) { return RunOnce(x, program, options); });
 }
