@@ -23,6 +23,7 @@
 #include <memory>
 #include <optional>
 
+#include "tests/support/recording_events.h"
 #include "vcl/driver/platform.h"
 #include "vcl/qt/built_in_images.h"
 #include "vcl/qt/colors.h"
@@ -48,43 +49,9 @@ char* toString(const Rect& r) {
 
 namespace {
 
-struct RecordingWindow : WindowEvents {
-  QList<KeyPress> keys;
-  std::function<bool(const KeyPress&)> onKey;
-  int closeQueries = 0, closes = 0, activations = 0;
-  bool mayClose = true;
-  bool NativeKeyDown(const KeyPress& key) noexcept override {
-    keys.append(key);
-    return onKey ? onKey(key) : false;
-  }
-  bool NativeCloseQuery() noexcept override {
-    ++closeQueries;
-    return mayClose;
-  }
-  void NativeClose() noexcept override { ++closes; }
-  void NativeActivate() noexcept override { ++activations; }
-};
-
-struct RecordingControl : ControlEvents {
-  int clicks = 0, focusIns = 0;
-  std::function<void()> onClick;
-  void NativeClick() noexcept override {
-    ++clicks;
-    if (onClick) onClick();
-  }
-  void NativeFocusIn() noexcept override { ++focusIns; }
-};
-
-// Objects to every end of the session, so the suite runs on: the end
-// itself (which never returns) is the window suite's, in child processes.
-struct RecordingPlatform : PlatformEvents {
-  int endSessionQueries = 0;
-  bool NativeQueryEndSession() noexcept override {
-    ++endSessionQueries;
-    return false;
-  }
-  [[noreturn]] void NativeEndSession() noexcept override { std::abort(); }
-};
+using seam_test::RecordingControl;
+using seam_test::RecordingPlatform;
+using seam_test::RecordingWindow;
 
 QWidget* WidgetOf(const std::unique_ptr<ControlPeer>& peer) {
   return static_cast<vcl::qt::ControlPeerBase*>(peer.get())->Widget();
@@ -341,13 +308,13 @@ class BackendTest : public QObject {
 
     // The core does not move the focus: nothing else may.
     PressKey(Qt::Key_Tab);
-    QCOMPARE(form.events.keys.size(), 1);
+    QCOMPARE(form.events.keys.size(), size_t{1});
     QCOMPARE(form.events.keys[0].key, Key::Tab);
     QVERIFY(!form.events.keys[0].shift);
     QVERIFY(form.edit1->Focused());
 
     PressKey(Qt::Key_Backtab, Qt::ShiftModifier);
-    QCOMPARE(form.events.keys.size(), 2);
+    QCOMPARE(form.events.keys.size(), size_t{2});
     QCOMPARE(form.events.keys[1].key, Key::Tab);
     QVERIFY(form.events.keys[1].shift);
     QVERIFY(form.edit1->Focused());
@@ -371,12 +338,12 @@ class BackendTest : public QObject {
     // window, and the core must not hear of them twice.
     PressKey(Qt::Key_Escape);
     PressKey(Qt::Key_Return);
-    QCOMPARE(form.events.keys.size(), 2);
+    QCOMPARE(form.events.keys.size(), size_t{2});
     QCOMPARE(form.events.keys[0].key, Key::Escape);
     QCOMPARE(form.events.keys[1].key, Key::Return);
     // Keys without a meaning to the core stay with the control.
     PressKey(Qt::Key_A);
-    QCOMPARE(form.events.keys.size(), 2);
+    QCOMPARE(form.events.keys.size(), size_t{2});
     QCOMPARE(QString::fromStdString(form.edit1->Text()), QStringLiteral("a"));
   }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/recording_events.h"
 #include "vcl/driver/platform.h"
 #include "vcl/win32/accessibility.h"
 #include "vcl/win32/controls.h"
@@ -35,39 +36,9 @@ using win32_test::PumpUntil;
 
 namespace {
 
-struct RecordingWindow : WindowEvents {
-  std::vector<KeyPress> keys;
-  std::function<bool(const KeyPress&)> onKey;
-  int closeQueries = 0, closes = 0, activations = 0;
-  bool mayClose = true;
-  bool NativeKeyDown(const KeyPress& key) noexcept override {
-    keys.push_back(key);
-    return onKey ? onKey(key) : false;
-  }
-  bool NativeCloseQuery() noexcept override {
-    ++closeQueries;
-    return mayClose;
-  }
-  void NativeClose() noexcept override { ++closes; }
-  void NativeActivate() noexcept override { ++activations; }
-};
-
-struct RecordingControl : ControlEvents {
-  int clicks = 0, focusIns = 0;
-  void NativeClick() noexcept override { ++clicks; }
-  void NativeFocusIn() noexcept override { ++focusIns; }
-};
-
-// Objects to every end of the session, so the suite runs on: the end
-// itself (which never returns) runs in child processes.
-struct RecordingPlatform : PlatformEvents {
-  int queries = 0;
-  bool NativeQueryEndSession() noexcept override {
-    ++queries;
-    return false;
-  }
-  [[noreturn]] void NativeEndSession() noexcept override { std::abort(); }
-};
+using seam_test::RecordingControl;
+using seam_test::RecordingPlatform;
+using seam_test::RecordingWindow;
 
 Platform* thePlatform = nullptr;
 // Whether the window system keeps a window's focus-cue state at all.
@@ -698,10 +669,10 @@ TEST_F(Win32Backend, CloseAsksTheCoreAndTheTaskBarsCloseClosesTheMainWindow) {
 TEST_F(Win32Backend, TheSessionsQuestionIsAnsweredByTheCore) {
   SmallForm form;
   ASSERT_TRUE(form.ShowAndActivate());
-  const int before = platformEvents.queries;
+  const int before = platformEvents.endSessionQueries;
   EXPECT_EQ(::SendMessageW(form.hwnd, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), FALSE);
   EXPECT_EQ(::SendMessageW(Native().ApplicationHandle(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), FALSE);
-  EXPECT_EQ(platformEvents.queries, before + 2);
+  EXPECT_EQ(platformEvents.endSessionQueries, before + 2);
   // A session that goes on after all ends nothing.
   ::SendMessageW(form.hwnd, WM_ENDSESSION, FALSE, 0);
   EXPECT_TRUE(::IsWindow(form.hwnd));
