@@ -10,9 +10,15 @@
 E2E_WAIT=${E2E_WAIT:-20}          # seconds to wait for anything to appear or go
 E2E_KEY_DELAY=${E2E_KEY_DELAY:-25} # milliseconds between synthetic key strokes
 
+source "$(dirname "${BASH_SOURCE[0]}")/expect.sh"
+
+# A command that fails outside any check ends the script (set -e): say
+# which one, so that such an end is never silent.
+set -E
+trap '_e2e_status=$?; echo "FAIL: \"$BASH_COMMAND\" returned $_e2e_status (${BASH_SOURCE[0]##*/}:$LINENO)" >&2' ERR
+
 APP_PID=""
 APP_WID=""
-_e2e_failures=0
 _e2e_run=0
 
 # Centres of the controls in the client area, from the stored layout
@@ -34,29 +40,6 @@ die() {
   echo "FAIL: $*" >&2
   shot "fatal" || true
   exit 1
-}
-
-# Records a failed expectation and carries on, so one run shows every fault.
-expect_eq() { # what expected actual
-  if [ "$2" == "$3" ]; then
-    echo "ok   $1"
-  else
-    echo "FAIL $1"
-    echo "       expected: $(printf '%q' "$2")"
-    echo "       actual:   $(printf '%q' "$3")"
-    _e2e_failures=$((_e2e_failures + 1))
-  fi
-}
-
-expect_true() { # what command...
-  local what=$1
-  shift
-  if "$@"; then
-    echo "ok   $what"
-  else
-    echo "FAIL $what"
-    _e2e_failures=$((_e2e_failures + 1))
-  fi
 }
 
 finish() {

@@ -10,17 +10,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build=$(readlink -f "$1")
 facts=$(readlink -f "$2")
 
-failures=0
-expect_eq() { # what expected actual
-  if [ "$2" == "$3" ]; then
-    echo "ok   $1"
-  else
-    echo "FAIL $1"
-    echo "       expected: $(printf '%q' "$2")"
-    echo "       actual:   $(printf '%q' "$3")"
-    failures=$((failures + 1))
-  fi
-}
+source "$here/../../e2e/lib/expect.sh"
 
 # The session itself, in a child shell, so that what it leaves behind can
 # be looked for once it has gone. It writes its facts to $1/facts.
@@ -136,5 +126,5 @@ wait "$session_pid" 2>/dev/null || true
 settle "$work/killed"
 expect_eq "nothing of the killed session left behind" "" "$(leftovers "$work/killed")"
 
-[ "$failures" -eq 0 ] || { echo "$failures failed"; exit 1; }
+[ "$_e2e_failures" -eq 0 ] || { echo "$_e2e_failures failed"; exit 1; }
 echo "all passed"
