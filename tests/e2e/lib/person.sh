@@ -14,8 +14,13 @@ source "$(dirname "${BASH_SOURCE[0]}")/expect.sh"
 
 # A command that fails outside any check ends the script (set -e): say
 # which one, so that such an end is never silent.
+_e2e_where() { # the calls that led here, innermost first
+  local i where=""
+  for ((i = 1; i < ${#FUNCNAME[@]}; i++)); do where+=" ${BASH_SOURCE[i]##*/}:${BASH_LINENO[i - 1]}"; done
+  printf '%s' "${where# }"
+}
 set -E
-trap '_e2e_status=$?; echo "FAIL: \"$BASH_COMMAND\" returned $_e2e_status (${BASH_SOURCE[0]##*/}:$LINENO)" >&2' ERR
+trap '_e2e_status=$?; echo "FAIL: \"$BASH_COMMAND\" returned $_e2e_status at $(_e2e_where)" >&2' ERR
 
 APP_PID=""
 APP_WID=""

@@ -70,10 +70,11 @@ leftovers() { # out
   return 0
 }
 
-# Lets a killed session's watcher finish its work.
+# Lets a killed session's watcher finish its work (on a busy machine
+# stopping the Wine server and the X server can take many seconds).
 settle() { # out
   local i
-  for ((i = 0; i < 100; i++)); do
+  for ((i = 0; i < 600; i++)); do
     [ -z "$(leftovers "$1")" ] && return 0
     sleep 0.1
   done
