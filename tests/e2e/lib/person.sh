@@ -95,7 +95,13 @@ _has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 
 # A person types only once the window has the keyboard.
 wait_focus() { # wid what
-  poll _has_focus "$1" || die "the keyboard focus did not go to ${2:-window $1} (it is on $(xdotool getwindowfocus 2>/dev/null || echo nothing))"
+  poll _has_focus "$1" || die "the keyboard focus did not go to ${2:-window $1} (it is on $(_focus_described))"
+}
+
+_focus_described() {
+  local wid
+  wid=$(xdotool getwindowfocus 2>/dev/null) || { echo nothing; return 0; }
+  echo "$wid, \"$(xdotool getwindowname "$wid" 2>/dev/null || true)\" at $(frame_geometry "$wid" 2>/dev/null || echo '?')"
 }
 
 _gone() { ! xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }

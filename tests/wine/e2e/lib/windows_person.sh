@@ -23,7 +23,28 @@ use_program() { # path
 }
 use_program "$E2E_PROGRAM"
 
-probe() { "$WINE64" "$E2E_PROBE" "$@" </dev/null; }
+# On a busy machine Wine now and then ends a program that it was to start
+# with 1 before the program has run at all, silently. The probe's own
+# failures always say why ("probe: ..."), so a question that only reads
+# and failed without a word is asked again; one that sends something is
+# never repeated.
+probe() {
+  local err status attempt
+  err="$(session_dir)/probe-$BASHPID.err"
+  for attempt in 1 2 3; do
+    status=0
+    "$WINE64" "$E2E_PROBE" "$@" </dev/null 2>"$err" || status=$?
+    [ "$status" -ne 0 ] && [ ! -s "$err" ] && _probe_only_reads "$1" || break
+    echo "note: Wine ended the probe ($1) with $status before it ran; asking again" >&2
+  done
+  cat "$err" >&2
+  rm -f "$err"
+  return "$status"
+}
+
+_probe_only_reads() { # command
+  case $1 in find | wait | gone | info | children | focus | box | closebox) return 0 ;; *) return 1 ;; esac
+}
 
 # One fact of `probe info` or `probe focus`: fact KEY < output.
 fact() { sed -n "s/^$1=//p"; }
@@ -36,19 +57,65 @@ _client_dx=0 _client_dy=0
 app_start() {
   _e2e_run=$((_e2e_run + 1))
   [ -z "$APP_PID" ] || die "app_start while the program still runs"
-  local log info window origin
+  local log info window origin attempt state status
   log="$E2E_ARTIFACTS/$E2E_NAME-$(printf '%02d' "$_e2e_run").log"
-  wine_spawn "$E2E_PROGRAM" >"$log" 2>&1 &
-  APP_PID=$!
-  APP_HWND=$(probe wait --exe "$APP_EXE" --title Form1 --timeout $((E2E_WAIT * 1000))) ||
-    die "no window \"Form1\" of $APP_EXE in $E2E_WAIT s; its output: $(tail -n 20 "$log")"
+  for attempt in 1 2; do
+    wine_spawn "$E2E_PROGRAM" >"$log" 2>&1 &
+    APP_PID=$!
+    _wait_main_window && break
+    if ! _pid_gone "$APP_PID"; then
+      state="it still runs"
+    else
+      status=0
+      wait "$APP_PID" 2>/dev/null || status=$?
+      state="it ended with $status"
+      # Ended with 1 before it made a window and without a word: Wine's
+      # doing (see probe above); the program says why it ends.
+      if [ "$attempt" = 1 ] && [ "$state" = "it ended with 1" ] && [ ! -s "$log" ]; then
+        echo "note: Wine ended $APP_EXE with 1 before it ran; starting it again" >&2
+        APP_PID=""
+        continue
+      fi
+    fi
+    die "no window \"Form1\" of $APP_EXE in $E2E_WAIT s ($state); its output: $(tail -n 20 "$log")"
+  done
   APP_WID=$(wait_window Form1)
-  wait_focus "$APP_WID" "the main window Form1"
+  _wait_start_focus
   info=$(probe info "$APP_HWND")
   read -r -a window <<<"$(fact window <<<"$info")"
   read -r -a origin <<<"$(fact client_origin <<<"$info")"
   _client_dx=$((origin[0] - window[0]))
   _client_dy=$((origin[1] - window[1]))
+}
+
+# Waits until the program shows Form1 (its handle in APP_HWND), or ends, or
+# E2E_WAIT seconds have gone.
+_wait_main_window() {
+  local end=$((SECONDS + E2E_WAIT))
+  while :; do
+    APP_HWND=$(probe wait --exe "$APP_EXE" --title Form1 --timeout 1000 2>/dev/null) && return 0
+    ! _pid_gone "$APP_PID" && [ "$SECONDS" -lt "$end" ] || return 1
+  done
+}
+
+# On a busy machine Wine now and then makes the new window the active one
+# without openbox giving it the X keyboard focus: Windows' part of the start
+# is done, the window manager's is not. The window is then activated through
+# the window manager, as a task bar would, and the start goes on; a window
+# that Windows itself did not make active still fails here.
+_wait_start_focus() {
+  local end=$((SECONDS + 5))
+  until _has_focus "$APP_WID"; do
+    if [ "$SECONDS" -ge "$end" ]; then
+      if [ "$(probe focus "$APP_HWND" | fact active)" = "$APP_HWND" ]; then
+        echo "note: Form1 is active but openbox gave it no keyboard focus; activating it through openbox" >&2
+        xdotool windowactivate "$APP_WID" 2>/dev/null || true
+      fi
+      break
+    fi
+    sleep 0.05
+  done
+  wait_focus "$APP_WID" "the main window Form1"
 }
 
 # The X window is the whole Windows window, frame and title bar included.
