@@ -183,6 +183,16 @@ class TWinControl : public TControl {
   // Those of them that can hold the focus, in the same order.
   const std::vector<TWinControl*>& WinControls() const { return winControls_; }
 
+  // How the control takes part in its window's keys. Whether the arrow keys
+  // move the focus on from it as Tab does (a button's; an edit box's arrows
+  // move its caret).
+  virtual bool ArrowsMoveFocus() const { return false; }
+  // Whether the control answers `key`, as the focused control or as the
+  // window's default or cancel button wherever the focus is; what it then
+  // does is KeyAnswer (a button is pressed).
+  virtual bool AnswersKey(driver::Key /*key*/, bool /*focused*/) const { return false; }
+  virtual void KeyAnswer() {}
+
  protected:
   // The focus came by Tab, an arrow key or as the window's first focus.
   virtual void FocusedByKeyboard() {}

@@ -4,17 +4,37 @@
 
 #include "vcl/guarded.h"
 #include "vcl/platform_access.h"
-#include "vcl/stdctrls.h"
+#include "vcl/sysutils.h"
 
 namespace vcl {
+
+namespace {
+// Every window that exists, to find those a modal window is shown over, and
+// the one the keyboard was in last.
+std::vector<TForm*>& AllForms() {
+  static std::vector<TForm*> forms;
+  return forms;
+}
+TForm* g_lastActive = nullptr;
+
+bool Exists(const TForm* form) {
+  const auto& forms = AllForms();
+  return std::find(forms.begin(), forms.end(), form) != forms.end();
+}
+}  // namespace
 
 TForm::TForm(TComponent* Owner) : TWinControl(Owner) {
   SetTabStop(false);
   SetParentFont(false);
   SetBounds(0, 0, 320, 240);
+  AllForms().push_back(this);
 }
 
 TForm::~TForm() {
+  std::erase(AllForms(), this);
+  if (g_lastActive == this) g_lastActive = nullptr;
+  for (TForm* form : AllForms())
+    if (form->owner_ == this) form->owner_ = nullptr;
   // The controls go while this is still a whole window, so that their
   // references here are dropped and their peers go before the window's.
   DestroyComponents();
@@ -73,6 +93,30 @@ void TForm::SelectNext(bool forward) {
     next->SetFocus(driver::FocusReason::Keyboard);
 }
 
+TForm* TForm::LastActive() { return g_lastActive; }
+
+void TForm::SetClientSize(int width, int height) {
+  clientSize_ = driver::Size{width, height};
+  if (window_ != nullptr) window_->SetBounds(PlacedBounds());
+}
+
+driver::Rect TForm::PlacedBounds() const {
+  driver::Rect outer = StoredBounds();
+  if (window_ == nullptr) return outer;
+  if (clientSize_) {
+    const driver::Margins frame = window_->FrameMargins();
+    outer.Width = clientSize_->Width + frame.Left + frame.Right;
+    outer.Height = clientSize_->Height + frame.Top + frame.Bottom;
+  }
+  if (position_ == poScreenCenter) {
+    const driver::Rect area =
+        ThePlatform().WorkArea(owner_ != nullptr ? owner_->WindowHandle() : nullptr);
+    outer.Left = std::max(area.Left, area.Left + (area.Width - outer.Width) / 2);
+    outer.Top = std::max(area.Top, area.Top + (area.Height - outer.Height) / 2);
+  }
+  return outer;
+}
+
 void TForm::Show() { ShowWithState(driver::ShowState::Normal); }
 
 void TForm::ShowWithState(driver::ShowState state) {
@@ -93,13 +137,89 @@ void TForm::Close() {
 }
 
 void TForm::DoClose() {
+  if (showingModal_) {
+    // A modal window closed by its close box, Alt+F4 or from outside
+    // answers as its cancel button would.
+    if (modalResult_ == mrNone) SetModalResult(mrCancel);
+    return;
+  }
   if (Application != nullptr && Application->MainForm() == this) Application->Terminate();
+}
+
+void TForm::SetModalResult(TModalResult result) {
+  modalResult_ = result;
+  if (showingModal_ && result != mrNone && !modalEndAsked_) {
+    // Once: a second press before the loop has returned must not end the
+    // loop the modal one runs inside.
+    modalEndAsked_ = true;
+    ThePlatform().EndModalLoop();
+  }
+}
+
+TModalResult TForm::ShowModal() {
+  const auto ending = [] { return Application != nullptr && Application->Terminated(); };
+  if (ending() || showingModal_) throw EAbort();
+  TForm* const previous = LastActive();
+  TForm* owner = previous != nullptr && previous != this && previous->Visible() ? previous : nullptr;
+  if (owner == nullptr && Application != nullptr && Application->MainForm() != this &&
+      Application->MainForm() != nullptr && Application->MainForm()->Visible())
+    owner = Application->MainForm();
+  if (window_ == nullptr) owner_ = owner;
+  HandleNeeded();
+
+  // Every other window of the program takes no input from now on, and the
+  // keys still on their way to one of them come here.
+  std::vector<TForm*> blocked;
+  for (TForm* form : AllForms()) {
+    if (form == this || !form->Visible()) continue;
+    ++form->modalOver_;
+    form->window_->SetModalOver(window_.get());
+    blocked.push_back(form);
+  }
+  modalResult_ = mrNone;
+  modalEndAsked_ = false;
+  showingModal_ = true;
+  // The first focus is given before the window shows, so that the keys
+  // typed ahead land in that control and its select-all cannot swallow
+  // the first of them later.
+  if (!activated_) {
+    activated_ = true;
+    if (TWinControl* target = FirstFocusTarget(); target != nullptr) target->SetFirstFocus();
+  }
+
+  driver::ModalEnd end = driver::ModalEnd::Closed;
+  auto restore = [&] {
+    showingModal_ = false;
+    for (TForm* form : blocked) {
+      if (!Exists(form)) continue;
+      --form->modalOver_;
+      if (form->window_ != nullptr) form->window_->SetModalOver(nullptr);
+    }
+    if (window_ != nullptr) window_->Hide();
+    if (previous != nullptr && previous != this && Exists(previous) && previous->Visible())
+      previous->window_->Activate();
+  };
+  try {
+    window_->Show(driver::ShowState::Normal);
+    while (modalResult_ == mrNone && end == driver::ModalEnd::Closed && !ending())
+      end = ThePlatform().RunModalLoop();
+  } catch (...) {
+    restore();
+    throw;
+  }
+  restore();
+  // A window taken down by the application's end answers nothing at all.
+  if (end == driver::ModalEnd::ApplicationEnding || ending()) throw EAbort();
+  return modalResult_;
 }
 
 void TForm::HandleNeeded() {
   if (window_ != nullptr) return;
-  window_ = ThePlatform().MakeWindow(*this);
-  window_->SetBounds(StoredBounds());
+  driver::WindowOptions options;
+  options.style = borderStyle_ == bsDialog ? driver::WindowStyle::Dialog : driver::WindowStyle::Sizeable;
+  options.owner = owner_ != nullptr ? owner_->WindowHandle() : nullptr;
+  window_ = ThePlatform().MakeWindow(*this, options);
+  window_->SetBounds(PlacedBounds());
   window_->SetCaption(Caption());
   window_->SetColor(Color());
   window_->SetFont(Font());
@@ -137,29 +257,40 @@ bool MovesBackward(driver::Key key) { return key == driver::Key::Left || key == 
 }  // namespace
 
 bool TForm::NativeKeyDown(const driver::KeyPress& key) noexcept {
-  if (key.ctrl || key.alt) return false;
+  if (key.ctrl || key.alt || modalOver_ > 0) return false;
   bool consumed = false;
   Guarded([&] {
-    auto* button = dynamic_cast<TButton*>(activeControl_);
+    TWinControl* const active = activeControl_;
     if (key.key == driver::Key::Tab) {
       consumed = true;
       SelectNext(!key.shift);
-    } else if (button != nullptr && (MovesForward(key.key) || MovesBackward(key.key))) {
+    } else if (active != nullptr && active->ArrowsMoveFocus() && (MovesForward(key.key) || MovesBackward(key.key))) {
       consumed = true;
       SelectNext(MovesForward(key.key));
-    } else if (button != nullptr && (key.key == driver::Key::Return || key.key == driver::Key::Enter)) {
+    } else if (active != nullptr && active->AnswersKey(key.key, true)) {
       consumed = true;
-      button->Click();
+      active->KeyAnswer();
+    } else {
+      // The window's default button answers Enter and its cancel button
+      // Escape, wherever the focus is; a window without them leaves both
+      // keys to the focused control.
+      for (TWinControl* control : WinControls()) {
+        if (control->AnswersKey(key.key, false)) {
+          consumed = true;
+          control->KeyAnswer();
+          break;
+        }
+      }
     }
-    // Everything else, Escape and Enter in an edit box included, is the
-    // native side's: no button here is the default or the cancel button.
   });
   return consumed;
 }
 
 bool TForm::NativeCloseQuery() noexcept {
+  // Under a modal window the program's other windows take no input.
+  if (modalOver_ > 0) return false;
   bool canClose = false;
-  Guarded([&] { canClose = CloseQuery(); });
+  Guarded([&] { canClose = showingModal_ || CloseQuery(); });
   return canClose;
 }
 
@@ -167,16 +298,28 @@ void TForm::NativeClose() noexcept {
   Guarded([this] { DoClose(); });
 }
 
+TWinControl* TForm::FirstFocusTarget() const {
+  TWinControl* target = activeControl_;
+  const auto list = TabOrderList();
+  if (target == nullptr || std::find(list.begin(), list.end(), target) == list.end())
+    target = FindNextControl(nullptr, true);
+  return target;
+}
+
 void TForm::NativeActivate() noexcept {
+  g_lastActive = this;
   if (activated_) return;
   activated_ = true;
   Guarded([this] {
-    TWinControl* target = activeControl_;
-    const auto list = TabOrderList();
-    if (target == nullptr || std::find(list.begin(), list.end(), target) == list.end())
-      target = FindNextControl(nullptr, true);
-    if (target != nullptr) target->SetFirstFocus();
+    if (TWinControl* target = FirstFocusTarget(); target != nullptr) target->SetFirstFocus();
   });
+}
+
+void TForm::NativeFrameChanged() noexcept {
+  // The stored outer bounds hold whatever the frame; a window sized by its
+  // client area or centred follows the frame.
+  if (window_ == nullptr || (!clientSize_ && position_ == poDesigned)) return;
+  Guarded([this] { window_->SetBounds(PlacedBounds()); });
 }
 
 }  // namespace vcl

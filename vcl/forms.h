@@ -4,6 +4,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -12,6 +13,23 @@
 #include "vcl/layout.h"
 
 namespace vcl {
+
+// The frame of a window: sizeable with every system button (the main
+// window), or a dialog's, which cannot be resized and has a close box only.
+enum class TFormBorderStyle { bsSizeable, bsDialog };
+using enum TFormBorderStyle;
+
+// Where a window is placed when it is first shown: at its stored bounds, or
+// centred on its screen (never above the screen's top edge or left of its
+// left edge).
+enum class TPosition { poDesigned, poScreenCenter };
+using enum TPosition;
+
+// How a modal window was closed; mrNone while it is open.
+using TModalResult = int;
+inline constexpr TModalResult mrNone = 0;
+inline constexpr TModalResult mrOk = 1;
+inline constexpr TModalResult mrCancel = 2;
 
 // A top-level window. Its Left/Top/Width/Height are the outer frame on the
 // screen, title bar included; its controls' positions are relative to its
@@ -51,6 +69,25 @@ class TForm : public TWinControl, protected driver::WindowEvents, private Window
   void Show();
   void ShowWithState(driver::ShowState state);
   bool Visible() const;
+
+  TFormBorderStyle BorderStyle() const { return borderStyle_; }
+  void SetBorderStyle(TFormBorderStyle style) { borderStyle_ = style; }
+  TPosition Position() const { return position_; }
+  void SetPosition(TPosition position) { position_ = position; }
+  // The size of the client area; the outer size follows from the frame the
+  // platform draws around it. Without it, the stored outer bounds hold.
+  void SetClientSize(int width, int height);
+
+  // Shows the window modally: until it has a ModalResult, the program's
+  // other windows take no input, not even a close request, and the keys
+  // typed on their way to them reach this window's focused control. Then
+  // the window is hidden, the window that was active before is active
+  // again, and the result is returned. Raises EAbort when the application
+  // ends while the window is open (or is ending already).
+  TModalResult ShowModal();
+  TModalResult ModalResult() const { return modalResult_; }
+  // A result other than mrNone ends ShowModal.
+  void SetModalResult(TModalResult result);
   // Asks OnCloseQuery, then closes: the main window ends the application's loop.
   void Close();
   bool CloseQuery();
@@ -77,6 +114,7 @@ class TForm : public TWinControl, protected driver::WindowEvents, private Window
   bool NativeCloseQuery() noexcept override;
   void NativeClose() noexcept override;
   void NativeActivate() noexcept override;
+  void NativeFrameChanged() noexcept override;
 
  private:
   // What the window's controls ask of it.
@@ -86,10 +124,25 @@ class TForm : public TWinControl, protected driver::WindowEvents, private Window
   void ControlLeaving(TControl& control) override;
 
   void DoClose();
+  // The outer bounds the window is placed at: the stored ones, or those
+  // that its client size, its frame and its Position give.
+  driver::Rect PlacedBounds() const;
+  // The control the window's first focus goes to.
+  TWinControl* FirstFocusTarget() const;
+  // Which window the program's keyboard was in last (null: none of ours).
+  static TForm* LastActive();
 
   std::unique_ptr<driver::WindowPeer> window_;
   TWinControl* activeControl_ = nullptr;
   bool activated_ = false;
+  TFormBorderStyle borderStyle_ = bsSizeable;
+  TPosition position_ = poDesigned;
+  std::optional<driver::Size> clientSize_;
+  TForm* owner_ = nullptr;        // the window this one is shown over
+  TModalResult modalResult_ = mrNone;
+  bool showingModal_ = false;
+  bool modalEndAsked_ = false;
+  int modalOver_ = 0;             // modal windows open over this one
 };
 
 class TApplication : public TComponent, protected driver::PlatformEvents {

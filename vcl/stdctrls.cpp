@@ -36,14 +36,26 @@ void TLabel::SetAutoSize(bool value) {
   AdjustSize();
 }
 
+void TLabel::SetWordWrap(bool value) {
+  wordWrap_ = value;
+  if (Peer() != nullptr) Peer()->SetWordWrap(value);
+  AdjustSize();
+}
+
 void TLabel::AdjustSize() {
   if (!autoSize_ || Peer() == nullptr) return;
+  if (wordWrap_) {
+    const int height = ThePlatform().MeasureWrappedText(Font(), Caption(), Width()).Height;
+    if (height != Height()) SetBounds(Left(), Top(), Width(), height);
+    return;
+  }
   const driver::Size extent = ThePlatform().MeasureText(Font(), Caption());
   if (extent.Width != Width() || extent.Height != Height()) SetBounds(Left(), Top(), extent.Width, extent.Height);
 }
 
 void TLabel::InitializePeer(driver::ControlPeer& peer) {
   TControl::InitializePeer(peer);
+  peer.SetWordWrap(wordWrap_);
   AdjustSize();
   // The control may have its native peer first: link it to this one now.
   if (focusControl_ != nullptr) focusControl_->SetLabelledBy(this);
@@ -83,6 +95,17 @@ void TEdit::SelectAll() {
   if (Peer() != nullptr) Peer()->SelectAll();
 }
 
+void TEdit::SetMaxLength(int value) {
+  maxLength_ = value < 0 ? 0 : value;
+  if (Peer() != nullptr) Peer()->SetMaxLength(maxLength_);
+}
+
+void TEdit::InitializePeer(driver::ControlPeer& peer) {
+  // The limit first: the stored text is the program's and is shown whole.
+  peer.SetMaxLength(maxLength_);
+  TWinControl::InitializePeer(peer);
+}
+
 void TEdit::BeforePeerDestroyed() { StoreTextValue(Peer()->Text()); }
 
 // ---- TButton ---------------------------------------------------------------
@@ -91,7 +114,30 @@ TButton::TButton(TComponent* Owner) : TWinControl(Owner) {}
 
 void TButton::SetCaption(const std::string& caption) { SetTextValue(caption); }
 
+void TButton::SetDefault(bool value) {
+  default_ = value;
+  if (Peer() != nullptr) Peer()->SetDefault(value);
+}
+
+bool TButton::AnswersKey(driver::Key key, bool focused) const {
+  if (key == driver::Key::Enter) return focused || default_;
+  return key == driver::Key::Escape && !focused && cancel_;
+}
+
+void TButton::InitializePeer(driver::ControlPeer& peer) {
+  TWinControl::InitializePeer(peer);
+  peer.SetDefault(default_);
+}
+
 void TButton::Click() {
+  if (modalResult_ != mrNone) {
+    for (TWinControl* holder = Parent(); holder != nullptr; holder = holder->Parent()) {
+      if (auto* form = dynamic_cast<TForm*>(holder); form != nullptr) {
+        form->SetModalResult(modalResult_);
+        break;
+      }
+    }
+  }
   // A copy: the handler may replace OnClick while it runs.
   const TNotifyEvent handler = OnClick;
   if (handler) handler(this);

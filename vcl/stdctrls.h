@@ -3,6 +3,7 @@
 #include <string>
 
 #include "vcl/controls.h"
+#include "vcl/forms.h"
 
 namespace vcl {
 
@@ -27,6 +28,11 @@ class TLabel : public TControl {
   bool AutoSize() const { return autoSize_; }
   void SetAutoSize(bool value);
 
+  // True: the caption wraps at word boundaries within the label's width
+  // (auto-sizing then sets only its height); false: one line.
+  bool WordWrap() const { return wordWrap_; }
+  void SetWordWrap(bool value);
+
  protected:
   std::optional<driver::ControlKind> PeerKind() const override { return driver::ControlKind::Label; }
   void InitializePeer(driver::ControlPeer& peer) override;
@@ -40,6 +46,7 @@ class TLabel : public TControl {
 
   TWinControl* focusControl_ = nullptr;
   bool autoSize_ = true;
+  bool wordWrap_ = false;
 };
 
 // A one-line edit box.
@@ -55,11 +62,19 @@ class TEdit : public TWinControl {
   // Selects the whole text (shown while the box has the focus).
   void SelectAll();
 
+  // How many characters the user can type or paste; 0: any number.
+  int MaxLength() const { return maxLength_; }
+  void SetMaxLength(int value);
+
  protected:
   std::optional<driver::ControlKind> PeerKind() const override { return driver::ControlKind::Edit; }
+  void InitializePeer(driver::ControlPeer& peer) override;
   // Tab into a box selects its whole text; a mouse click into it does not.
   void FocusedByKeyboard() override { SelectAll(); }
   void BeforePeerDestroyed() override;
+
+ private:
+  int maxLength_ = 0;
 };
 
 // A push button.
@@ -72,14 +87,36 @@ class TButton : public TWinControl {
   const std::string& Caption() const { return TextValue(); }
   void SetCaption(const std::string& caption);
 
+  // The default button answers Enter wherever the focus is on its window,
+  // the cancel button Escape; neither is either unless set.
+  bool Default() const { return default_; }
+  void SetDefault(bool value);
+  bool Cancel() const { return cancel_; }
+  void SetCancel(bool value) { cancel_ = value; }
+  // A press gives the button's window this result (mrNone: none), which
+  // ends the window's modal showing.
+  TModalResult ModalResult() const { return modalResult_; }
+  void SetModalResult(TModalResult value) { modalResult_ = value; }
+
   TNotifyEvent OnClick;
-  // Runs OnClick as a press of the button would. What the handler throws
-  // reaches the caller; presses from the native side are guarded.
+  // Runs OnClick as a press of the button would, after giving the window
+  // the button's ModalResult. What the handler throws reaches the caller;
+  // presses from the native side are guarded.
   virtual void Click();
+
+  bool ArrowsMoveFocus() const override { return true; }
+  bool AnswersKey(driver::Key key, bool focused) const override;
+  void KeyAnswer() override { Click(); }
 
  protected:
   std::optional<driver::ControlKind> PeerKind() const override { return driver::ControlKind::Button; }
+  void InitializePeer(driver::ControlPeer& peer) override;
   void NativeClick() noexcept override;
+
+ private:
+  bool default_ = false;
+  bool cancel_ = false;
+  TModalResult modalResult_ = 0;
 };
 
 }  // namespace vcl

@@ -1,5 +1,6 @@
 #include "tests/vcl/fake_platform.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -71,6 +72,18 @@ void FakeControl::SetLabelledBy(vcl::driver::ControlPeer* peer) {
   labelledBy = static_cast<FakeControl*>(peer);
   window.platform.Log(label + ".SetLabelledBy " + (labelledBy != nullptr ? labelledBy->label : "none"));
 }
+void FakeControl::SetDefault(bool value) {
+  isDefault = value;
+  window.platform.Log(label + ".SetDefault " + (value ? "yes" : "no"));
+}
+void FakeControl::SetMaxLength(int value) {
+  maxLength = value;
+  window.platform.Log(label + ".SetMaxLength " + std::to_string(value));
+}
+void FakeControl::SetWordWrap(bool value) {
+  wordWrap = value;
+  window.platform.Log(label + ".SetWordWrap " + (value ? "yes" : "no"));
+}
 void FakeControl::UserClick() {
   UserMouseFocus();
   if (kind == ControlKind::Button) {
@@ -86,13 +99,22 @@ void FakeControl::UserMouseFocus() {
 
 // ---- FakeWindow --------------------------------------------------------------
 
-FakeWindow::FakeWindow(FakePlatform& p, vcl::driver::WindowEvents& e) : platform(p), events(e) {
+FakeWindow::FakeWindow(FakePlatform& p, vcl::driver::WindowEvents& e, const vcl::driver::WindowOptions& o)
+    : platform(p), events(e), options(o) {
   platform.windows.push_back(this);
 }
 
 FakeWindow::~FakeWindow() {
   platform.Log("DestroyWindow " + caption);
   std::erase(platform.windows, this);
+  for (FakeWindow* other : platform.windows)
+    if (other->modalOver == this) other->modalOver = nullptr;
+}
+
+FakeControl* FakeWindow::ControlOfKind(ControlKind kind, int index) const {
+  for (FakeControl* c : controls)
+    if (c->kind == kind && index-- == 0) return c;
+  return nullptr;
 }
 
 std::unique_ptr<vcl::driver::ControlPeer> FakeWindow::CreateControl(ControlKind kind,
@@ -122,15 +144,28 @@ void FakeWindow::Show(ShowState state) {
   showState = state;
   platform.Log("Window.Show");
 }
+void FakeWindow::Hide() {
+  shown = false;
+  platform.Log("Window.Hide " + caption);
+}
+void FakeWindow::Activate() {
+  platform.Log("Window.Activate " + caption);
+  events.NativeActivate();
+}
+void FakeWindow::SetModalOver(vcl::driver::WindowPeer* modal) {
+  modalOver = static_cast<FakeWindow*>(modal);
+  platform.Log("Window.SetModalOver " + caption + " | " + (modalOver != nullptr ? modalOver->caption : "none"));
+}
 bool FakeWindow::KeyDown(Key key, bool shift, bool ctrl) {
+  if (modalOver != nullptr) return modalOver->KeyDown(key, shift, ctrl);
   return events.NativeKeyDown(vcl::driver::KeyPress{key, shift, ctrl, false});
 }
 bool FakeWindow::UserClose() {
+  if (modalOver != nullptr) return false;
   if (!events.NativeCloseQuery()) return false;
   events.NativeClose();
   return true;
 }
-void FakeWindow::Activate() { events.NativeActivate(); }
 
 // ---- FakePlatform ------------------------------------------------------------
 
@@ -145,15 +180,81 @@ void FakePlatform::Start(vcl::driver::PlatformEvents& e, const vcl::driver::Appl
   Log("Start");
 }
 
-std::unique_ptr<vcl::driver::WindowPeer> FakePlatform::MakeWindow(vcl::driver::WindowEvents& e) {
-  Log("MakeWindow");
-  return std::make_unique<FakeWindow>(*this, e);
+std::unique_ptr<vcl::driver::WindowPeer> FakePlatform::MakeWindow(vcl::driver::WindowEvents& e,
+                                                                   const vcl::driver::WindowOptions& o) {
+  Log(o.style == vcl::driver::WindowStyle::Dialog ? "MakeWindow dialog" : "MakeWindow");
+  return std::make_unique<FakeWindow>(*this, e, o);
 }
 
 ShowState FakePlatform::StartupShowState() { return startupState; }
 
 vcl::driver::Size FakePlatform::MeasureText(const vcl::TFont& font, const std::string& text) {
   return {6 * static_cast<int>(text.size()), font.Height + 3};
+}
+
+vcl::driver::Size FakePlatform::MeasureWrappedText(const vcl::TFont& font, const std::string& text, int width) {
+  int lines = 1, widest = 0, line = 0;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    const int word = 6 * static_cast<int>(end - start);
+    const int withWord = line == 0 ? word : line + 6 + word;
+    if (line > 0 && withWord > width) {
+      ++lines;
+      line = word;
+    } else {
+      line = withWord;
+    }
+    widest = std::max(widest, line);
+    start = end + 1;
+  }
+  return {widest, lines * (font.Height + 3)};
+}
+
+Rect FakePlatform::WorkArea(const vcl::driver::WindowPeer*) { return workArea; }
+
+FakeWindow* FakePlatform::ModalWindow() const {
+  for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+    if ((*it)->shown && (*it)->options.style == vcl::driver::WindowStyle::Dialog) return *it;
+  return nullptr;
+}
+
+vcl::driver::ModalEnd FakePlatform::RunModalLoop() {
+  Log("RunModalLoop");
+  const int ended = modalLoopsEnded;
+  FakeWindow* dialog = ModalWindow();
+  FakeControl* edit = dialog != nullptr ? dialog->ControlOfKind(ControlKind::Edit) : nullptr;
+  if (dialog != nullptr && edit != nullptr) {
+    const FakeControl* prompt = dialog->ControlOfKind(ControlKind::Label);
+    queries.push_back({dialog->caption, prompt != nullptr ? prompt->text : "", edit->text, edit->maxLength});
+  }
+  const vcl::driver::ModalEnd end = WhileModal();
+  if (end == vcl::driver::ModalEnd::ApplicationEnding) return end;
+  if (modalLoopsEnded != ended) return vcl::driver::ModalEnd::Closed;
+  // Still open: the user answers now.
+  dialog = ModalWindow();
+  if (dialog == nullptr) return vcl::driver::ModalEnd::Closed;
+  edit = dialog->ControlOfKind(ControlKind::Edit);
+  std::optional<std::string> answer;
+  if (!answers.empty()) {
+    answer = answers.front();
+    answers.pop_front();
+  }
+  if (answer && edit != nullptr) {
+    edit->UserType(*answer);
+    dialog->KeyDown(Key::Enter);
+  } else {
+    dialog->KeyDown(Key::Escape);
+  }
+  // A window that neither key ends is closed by its close box.
+  if (modalLoopsEnded == ended) dialog->UserClose();
+  return vcl::driver::ModalEnd::Closed;
+}
+
+void FakePlatform::EndModalLoop() {
+  ++modalLoopsEnded;
+  Log("EndModalLoop");
 }
 
 void FakePlatform::RunLoop() {
@@ -177,22 +278,6 @@ vcl::driver::ModalEnd FakePlatform::ShowErrorBox(const std::string& caption, con
   errorBoxes.push_back({caption, text});
   Log("ShowErrorBox " + caption + " | " + text);
   return WhileModal();
-}
-
-vcl::driver::InputAnswer FakePlatform::InputQuery(const std::string& caption, const std::string& prompt,
-                                                  const std::string& initial, int maxLength) {
-  queries.push_back({caption, prompt, initial, maxLength});
-  Log("InputQuery");
-  vcl::driver::InputAnswer result;
-  result.end = WhileModal();
-  if (result.end == vcl::driver::ModalEnd::Closed && !answers.empty()) {
-    if (answers.front()) {
-      result.confirmed = true;
-      result.text = *answers.front();
-    }
-    answers.pop_front();
-  }
-  return result;
 }
 
 void FakePlatform::Shutdown() noexcept { Log("Shutdown"); }

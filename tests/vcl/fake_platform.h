@@ -34,9 +34,15 @@ class FakeControl final : public vcl::driver::ControlPeer {
   void SelectAll() override;
   void SetAccessibleName(const std::string& name) override;
   void SetLabelledBy(vcl::driver::ControlPeer* label) override;
+  void SetDefault(bool value) override;
+  void SetMaxLength(int value) override;
+  void SetWordWrap(bool value) override;
 
-  // The user: typing replaces the text; a mouse click focuses, then presses.
-  void UserType(const std::string& typed) { text = typed; }
+  // The user: typing replaces the text (as much of it as the box takes); a
+  // mouse click focuses, then presses.
+  void UserType(const std::string& typed) {
+    text = maxLength > 0 && typed.size() > static_cast<std::size_t>(maxLength) ? typed.substr(0, maxLength) : typed;
+  }
   void UserClick();
   void UserMouseFocus();
   // The native focus arrives here now (after a GiveFocus the window system
@@ -55,12 +61,15 @@ class FakeControl final : public vcl::driver::ControlPeer {
   std::optional<vcl::driver::FocusReason> lastFocusReason;
   int selectAllCount = 0;
   int clickCount = 0;
+  bool isDefault = false;
+  int maxLength = 0;
+  bool wordWrap = false;
   std::string label;  // for the log: the kind and the order of creation
 };
 
 class FakeWindow final : public vcl::driver::WindowPeer {
  public:
-  FakeWindow(FakePlatform& platform, vcl::driver::WindowEvents& events);
+  FakeWindow(FakePlatform& platform, vcl::driver::WindowEvents& events, const vcl::driver::WindowOptions& options);
   ~FakeWindow() override;
 
   std::unique_ptr<vcl::driver::ControlPeer> CreateControl(ControlKind kind,
@@ -70,14 +79,20 @@ class FakeWindow final : public vcl::driver::WindowPeer {
   Rect Bounds() const override { return bounds; }
   void SetColor(vcl::TColor c) override;
   void SetFont(const vcl::TFont& f) override;
+  vcl::driver::Margins FrameMargins() const override { return frame; }
   void Show(ShowState state) override;
+  void Hide() override;
   bool Visible() const override { return shown; }
+  // Made active: the window system tells the core at once.
+  void Activate() override;
+  void SetModalOver(vcl::driver::WindowPeer* modal) override;
 
-  // The window system.
+  // The window system. A key for a window under a modal one goes to the
+  // modal one, as a backend forwards it.
   bool KeyDown(Key key, bool shift = false, bool ctrl = false);
   // The close box: asks, then closes if allowed. Returns whether it closed.
   bool UserClose();
-  void Activate();
+  FakeControl* ControlOfKind(ControlKind kind, int index = 0) const;
 
   FakePlatform& platform;
   vcl::driver::WindowEvents& events;
@@ -89,6 +104,9 @@ class FakeWindow final : public vcl::driver::WindowPeer {
   vcl::TFont font;
   bool shown = false;
   std::optional<ShowState> showState;
+  vcl::driver::WindowOptions options;
+  vcl::driver::Margins frame{4, 23, 4, 4};
+  FakeWindow* modalOver = nullptr;
 };
 
 class FakePlatform final : public vcl::driver::Platform {
@@ -98,15 +116,22 @@ class FakePlatform final : public vcl::driver::Platform {
 
   std::string ProgramFileName() override;
   void Start(vcl::driver::PlatformEvents& events, const vcl::driver::ApplicationIdentity& identity) override;
-  std::unique_ptr<vcl::driver::WindowPeer> MakeWindow(vcl::driver::WindowEvents& events) override;
+  std::unique_ptr<vcl::driver::WindowPeer> MakeWindow(vcl::driver::WindowEvents& events,
+                                                      const vcl::driver::WindowOptions& options) override;
   ShowState StartupShowState() override;
   // Every character is 6 pixels wide; a line is the font's height and 3.
   vcl::driver::Size MeasureText(const vcl::TFont& font, const std::string& text) override;
+  // Words of 6 pixels a character, wrapped greedily at blanks.
+  vcl::driver::Size MeasureWrappedText(const vcl::TFont& font, const std::string& text, int width) override;
+  Rect WorkArea(const vcl::driver::WindowPeer* near) override;
   void RunLoop() override;
   void QuitLoop() override;
+  // Plays the user of the modal window on top: what `whileModal` does, then
+  // the next of `answers` (typed into its edit box and confirmed with
+  // Enter, or Escape for a cancel).
+  vcl::driver::ModalEnd RunModalLoop() override;
+  void EndModalLoop() override;
   vcl::driver::ModalEnd ShowErrorBox(const std::string& caption, const std::string& text) override;
-  vcl::driver::InputAnswer InputQuery(const std::string& caption, const std::string& prompt,
-                                      const std::string& initial, int maxLength) override;
   void Shutdown() noexcept override;
   // Writes the log to stderr, one entry a line, then ends the process.
   [[noreturn]] void EndProcess(int code) override;
@@ -125,6 +150,8 @@ class FakePlatform final : public vcl::driver::Platform {
   vcl::driver::ApplicationIdentity identity;
   std::vector<FakeWindow*> windows;
   int controlsMade = 0;
+  Rect workArea{0, 0, 1024, 740};
+  int modalLoopsEnded = 0;
 
   // GiveFocus moves nothing and reports nothing: the window system has
   // not acted on it yet (a window that is not active).
@@ -144,8 +171,10 @@ class FakePlatform final : public vcl::driver::Platform {
     int maxLength;
   };
   std::vector<Query> queries;
-  // The dialog's results, one per call; nothing (a cancel) when empty.
+  // The input dialog's results, one per dialog; nothing (a cancel) when empty.
   std::deque<std::optional<std::string>> answers;
+  // The modal window on top, or null.
+  FakeWindow* ModalWindow() const;
   // What happens while a modal box is open (the session's end, a quit); a
   // box whose loop was told to quit meanwhile reports the application's end.
   std::function<void()> whileModal;

@@ -31,8 +31,15 @@ struct Size {
   bool operator==(const Size&) const = default;
 };
 
-// Keys the core gives a meaning to; the backend maps its own key codes.
-enum class Key { Tab, Return, Enter, Escape, Space, Left, Up, Right, Down, Other };
+// What a window's frame and title bar add around its client area.
+struct Margins {
+  int Left = 0, Top = 0, Right = 0, Bottom = 0;
+  bool operator==(const Margins&) const = default;
+};
+
+// Keys the core gives a meaning to; the backend maps its own key codes
+// (Enter: the main and the keypad one alike). Every other key is Other.
+enum class Key { Tab, Enter, Escape, Left, Up, Right, Down, Other };
 
 struct KeyPress {
   Key key = Key::Other;
@@ -53,10 +60,23 @@ enum class FocusReason { Keyboard, Other };
 // While the application ends, the core converts nothing and shows no box.
 enum class ModalEnd { Closed, ApplicationEnding };
 
-struct InputAnswer {
-  ModalEnd end = ModalEnd::Closed;
-  bool confirmed = false;  // closed with OK; otherwise Cancel, Escape, the close box, Alt+F4
-  std::string text;        // the edit box's text when confirmed
+// The frame a top-level window has.
+enum class WindowStyle {
+  // A sizeable frame with a title bar, a system menu, minimize and maximize
+  // buttons, and a button of its own on the task bar.
+  Sizeable,
+  // A dialog frame that cannot be resized, a title bar with a close box
+  // only (no minimize, no maximize), kept above its owner and without a
+  // task-bar button of its own.
+  Dialog,
+};
+
+class WindowPeer;
+
+struct WindowOptions {
+  WindowStyle style = WindowStyle::Sizeable;
+  // The window a dialog belongs to (transient for); null: none.
+  WindowPeer* owner = nullptr;
 };
 
 // Up-calls from one native control.
@@ -85,6 +105,10 @@ class WindowEvents {
   virtual void NativeClose() noexcept = 0;
   // The window became the active window (first time and every later time).
   virtual void NativeActivate() noexcept = 0;
+  // The frame around the client area became known or changed after the
+  // window was placed (a window manager that tells it late): what
+  // FrameMargins() gives now differs from what it gave before.
+  virtual void NativeFrameChanged() noexcept {}
 
  protected:
   ~WindowEvents() = default;
@@ -127,6 +151,16 @@ class ControlPeer {
   // The label that names this control for a screen reader (labelled-by);
   // null to unlink.
   virtual void SetLabelledBy(ControlPeer* label) = 0;
+  // What the core decides for each kind of control and the native side
+  // only shows; the core sets each of them before the control is shown.
+  // Buttons: drawn as the window's default button. The core presses it on
+  // Enter; the native side presses nothing of its own accord.
+  virtual void SetDefault(bool isDefault) = 0;
+  // Edits: at most this many characters can be typed or pasted; 0: any length.
+  virtual void SetMaxLength(int maxLength) = 0;
+  // Labels: the caption wraps at word boundaries within the label's width;
+  // false: one line, never wrapped.
+  virtual void SetWordWrap(bool wrap) = 0;
 };
 
 // The state a window is shown in. Minimized without activation keeps the
@@ -147,8 +181,27 @@ class WindowPeer {
   virtual Rect Bounds() const = 0;
   virtual void SetColor(TColor color) = 0;
   virtual void SetFont(const TFont& font) = 0;
+  // What the frame adds around the client area: as it is once the window
+  // is shown, the platform's best knowledge before (for a window manager
+  // that tells it late, NativeFrameChanged follows).
+  virtual Margins FrameMargins() const = 0;
   virtual void Show(ShowState state) = 0;
+  virtual void Hide() = 0;
   virtual bool Visible() const = 0;
+  // Makes the window the active one again, with the keyboard focus on the
+  // control that had it (after a modal window over it has closed). The
+  // focus comes back as no keyboard move (FocusReason::Other).
+  virtual void Activate() = 0;
+  // Non-null: `modal`, a modal window of the program, is open over this one.
+  // Until it is called again with null, this window takes no input of its
+  // own: no click, no key, no close request reaches the core or the
+  // window's controls (where the platform can disable a window natively it
+  // does). Every key event that still reaches this window (typed before
+  // `modal` had the keyboard) goes, unchanged and in the order it came, to
+  // the control that has the focus in `modal` (the one the core last gave
+  // the focus, also while `modal` is not active yet), exactly as if it had
+  // been typed there; none is dropped.
+  virtual void SetModalOver(WindowPeer* modal) = 0;
 };
 
 // What the platform shows of the application as a whole.
@@ -165,25 +218,34 @@ class Platform {
   virtual std::string ProgramFileName() = 0;
   // Brings up the native application. Called once, before any window exists.
   virtual void Start(PlatformEvents& events, const ApplicationIdentity& identity) = 0;
-  virtual std::unique_ptr<WindowPeer> MakeWindow(WindowEvents& events) = 0;
+  virtual std::unique_ptr<WindowPeer> MakeWindow(WindowEvents& events, const WindowOptions& options) = 0;
   // The state in which the program was asked to show its main window.
   virtual ShowState StartupShowState() = 0;
   // The extent of one line of `text` in `font`, in design pixels: the
   // advance of its glyphs across, the font's line height down. Labels are
   // sized to it. Valid after Start.
   virtual Size MeasureText(const TFont& font, const std::string& text) = 0;
+  // The extent of `text` in `font` wrapped at word boundaries into lines at
+  // most `width` design pixels wide (a word wider than that stands alone on
+  // its line), as a word-wrapping label shows it. Valid after Start.
+  virtual Size MeasureWrappedText(const TFont& font, const std::string& text, int width) = 0;
+  // The free area (without task bars and docks) of the screen that `near`
+  // is on, or of the primary screen for null, in screen design pixels.
+  virtual Rect WorkArea(const WindowPeer* near) = 0;
   // Processes input and system messages until QuitLoop().
   virtual void RunLoop() = 0;
-  // Ends RunLoop, and every modal box running inside it: each of those
-  // reports ModalEnd::ApplicationEnding.
+  // Ends RunLoop, and every modal loop and box running inside it: each of
+  // those reports ModalEnd::ApplicationEnding.
   virtual void QuitLoop() = 0;
+  // A nested loop for a modal window: processes input and system messages
+  // until EndModalLoop() (Closed) or QuitLoop() (ApplicationEnding, also
+  // when QuitLoop came before this call). Loops nest; each EndModalLoop
+  // ends the innermost one running.
+  virtual ModalEnd RunModalLoop() = 0;
+  virtual void EndModalLoop() = 0;
   // A modal system message box: the stop icon, a single OK button,
   // owned by the active window.
   virtual ModalEnd ShowErrorBox(const std::string& caption, const std::string& text) = 0;
-  // A modal input dialog built afresh for this call, its edit box holding
-  // `initial` (selected) and taking at most `maxLength` characters.
-  virtual InputAnswer InputQuery(const std::string& caption, const std::string& prompt,
-                                 const std::string& initial, int maxLength) = 0;
   // Releases the native application; no window exists any more. It may be
   // called from inside a native callback (the session's end), so it must
   // not take down what that callback still runs on.
