@@ -75,6 +75,11 @@ class TControl : public TComponent, protected driver::ControlEvents {
   bool ParentColor() const { return parentColor_; }
   void SetParentColor(bool value);
 
+  // Whether the control's size follows its text (an auto-sized label), and
+  // the bounds it was designed with before its text sized it.
+  virtual bool SizedByText() const { return false; }
+  virtual driver::Rect DesignBounds() const { return bounds_; }
+
   bool HandleAllocated() const { return peer_ != nullptr; }
   // Makes the native peer now if the window the control stands on has its
   // native window (a window makes its own and its controls').

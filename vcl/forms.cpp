@@ -1,6 +1,7 @@
 #include "vcl/forms.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "vcl/guarded.h"
 #include "vcl/platform_access.h"
@@ -100,21 +101,73 @@ void TForm::SetClientSize(int width, int height) {
   if (window_ != nullptr) window_->SetBounds(PlacedBounds());
 }
 
+namespace {
+int Scaled(int value, double scale) { return static_cast<int>(std::lround(value * scale)); }
+}  // namespace
+
 driver::Rect TForm::PlacedBounds() const {
   driver::Rect outer = StoredBounds();
   if (window_ == nullptr) return outer;
+  const driver::Margins frame = window_->FrameMargins();
   if (clientSize_) {
-    const driver::Margins frame = window_->FrameMargins();
     outer.Width = clientSize_->Width + frame.Left + frame.Right;
     outer.Height = clientSize_->Height + frame.Top + frame.Bottom;
   }
+  // A layout grown for its text grows its client area; the frame stays.
+  if (layoutScale_ != 1.0) {
+    outer.Width = Scaled(outer.Width - frame.Left - frame.Right, layoutScale_) + frame.Left + frame.Right;
+    outer.Height = Scaled(outer.Height - frame.Top - frame.Bottom, layoutScale_) + frame.Top + frame.Bottom;
+  }
   if (position_ == poScreenCenter) {
-    const driver::Rect area =
-        ThePlatform().WorkArea(owner_ != nullptr ? owner_->WindowHandle() : nullptr);
+    const driver::Rect area = ThePlatform().WorkArea(owner_ != nullptr ? owner_->WindowHandle() : nullptr);
     outer.Left = std::max(area.Left, area.Left + (area.Width - outer.Width) / 2);
     outer.Top = std::max(area.Top, area.Top + (area.Height - outer.Height) / 2);
+    return outer;
   }
+  // Where its position would put the window partly off its screen (the
+  // stored one can, on a small screen at a large scale), it moves inside
+  // the screen's free area and keeps its size; one larger than that area
+  // keeps its top left corner, and so its title bar, on the screen.
+  const driver::Rect area = ThePlatform().WorkArea(window_.get());
+  outer.Left = std::max(area.Left, std::min(outer.Left, area.Left + area.Width - outer.Width));
+  outer.Top = std::max(area.Top, std::min(outer.Top, area.Top + area.Height - outer.Height));
   return outer;
+}
+
+void TForm::FitLayoutToText() {
+  const driver::Margins frame = window_->FrameMargins();
+  const int clientWidth =
+      clientSize_ ? clientSize_->Width : StoredBounds().Width - frame.Left - frame.Right;
+  double scale = 1.0;
+  for (int i = 0; i < ControlCount(); ++i) {
+    const TControl& label = *Controls(i);
+    if (!label.SizedByText()) continue;
+    const driver::Rect design = label.DesignBounds();
+    // A pixel more is the rounding of glyph widths; the design allows it.
+    if (label.Width() <= design.Width + 1) continue;
+    // The room the design gives the label: up to the nearest control to
+    // its right on its line, or the window's right edge.
+    int limit = clientWidth;
+    for (int j = 0; j < ControlCount(); ++j) {
+      const driver::Rect other = Controls(j)->DesignBounds();
+      const bool sameLine = other.Top < design.Top + design.Height && design.Top < other.Top + other.Height;
+      if (j != i && sameLine && other.Left >= design.Left + design.Width) limit = std::min(limit, other.Left);
+    }
+    const int gap = limit - design.Left - design.Width;
+    if (gap < 0 || design.Width + gap <= 0) continue;
+    scale = std::max(scale, static_cast<double>(label.Width() + gap) / (design.Width + gap));
+  }
+  if (scale == 1.0) return;
+  layoutScale_ = scale;
+  for (int i = 0; i < ControlCount(); ++i) {
+    TControl& control = *Controls(i);
+    const driver::Rect design = control.DesignBounds();
+    if (control.SizedByText())
+      control.SetBounds(Scaled(design.Left, scale), Scaled(design.Top, scale), control.Width(), control.Height());
+    else
+      control.SetBounds(Scaled(design.Left, scale), Scaled(design.Top, scale), Scaled(design.Width, scale),
+                        Scaled(design.Height, scale));
+  }
 }
 
 void TForm::Show() { ShowWithState(driver::ShowState::Normal); }
@@ -224,6 +277,8 @@ void TForm::HandleNeeded() {
   window_->SetColor(Color());
   window_->SetFont(Font());
   for (int i = 0; i < ControlCount(); ++i) Controls(i)->HandleNeeded();
+  FitLayoutToText();
+  if (layoutScale_ != 1.0) window_->SetBounds(PlacedBounds());
 }
 
 void TForm::Notification(TComponent* component, TOperation operation) {

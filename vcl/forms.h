@@ -127,6 +127,10 @@ class TForm : public TWinControl, protected driver::WindowEvents, private Window
   // The outer bounds the window is placed at: the stored ones, or those
   // that its client size, its frame and its Position give.
   driver::Rect PlacedBounds() const;
+  // Where the text of a label measures wider than designed (another face,
+  // the hinting at another scale), the whole layout grows by the factor
+  // that gives every label the room the design gives it.
+  void FitLayoutToText();
   // The control the window's first focus goes to.
   TWinControl* FirstFocusTarget() const;
   // Which window the program's keyboard was in last (null: none of ours).
@@ -138,6 +142,7 @@ class TForm : public TWinControl, protected driver::WindowEvents, private Window
   TFormBorderStyle borderStyle_ = bsSizeable;
   TPosition position_ = poDesigned;
   std::optional<driver::Size> clientSize_;
+  double layoutScale_ = 1.0;      // what FitLayoutToText found
   TForm* owner_ = nullptr;        // the window this one is shown over
   TModalResult modalResult_ = mrNone;
   bool showingModal_ = false;

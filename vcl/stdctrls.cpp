@@ -50,6 +50,7 @@ void TLabel::AdjustSize() {
     return;
   }
   const driver::Size extent = ThePlatform().MeasureText(Font(), Caption());
+  if (!designBounds_) designBounds_ = StoredBounds();
   if (extent.Width != Width() || extent.Height != Height()) SetBounds(Left(), Top(), extent.Width, extent.Height);
 }
 

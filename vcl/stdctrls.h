@@ -33,6 +33,9 @@ class TLabel : public TControl {
   bool WordWrap() const { return wordWrap_; }
   void SetWordWrap(bool value);
 
+  bool SizedByText() const override { return autoSize_ && !wordWrap_; }
+  driver::Rect DesignBounds() const override { return designBounds_.value_or(StoredBounds()); }
+
  protected:
   std::optional<driver::ControlKind> PeerKind() const override { return driver::ControlKind::Label; }
   void InitializePeer(driver::ControlPeer& peer) override;
@@ -47,6 +50,7 @@ class TLabel : public TControl {
   TWinControl* focusControl_ = nullptr;
   bool autoSize_ = true;
   bool wordWrap_ = false;
+  std::optional<driver::Rect> designBounds_;  // as stored, until the text first sized the label
 };
 
 // A one-line edit box.

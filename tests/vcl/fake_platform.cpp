@@ -189,7 +189,9 @@ std::unique_ptr<vcl::driver::WindowPeer> FakePlatform::MakeWindow(vcl::driver::W
 ShowState FakePlatform::StartupShowState() { return startupState; }
 
 vcl::driver::Size FakePlatform::MeasureText(const vcl::TFont& font, const std::string& text) {
-  return {6 * static_cast<int>(text.size()), font.Height + 3};
+  const auto own = charWidthOfHeight.find(font.Height);
+  const int width = own != charWidthOfHeight.end() ? own->second : charWidth;
+  return {width * static_cast<int>(text.size()), font.Height + 3};
 }
 
 vcl::driver::Size FakePlatform::MeasureWrappedText(const vcl::TFont& font, const std::string& text, int width) {

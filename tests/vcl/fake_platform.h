@@ -2,6 +2,7 @@
 // A platform that records what the core asks of it and lets a test play the
 // user and the window system: keys, clicks, the close box, the session's end.
 #include <deque>
+#include <map>
 #include <functional>
 #include <optional>
 #include <string>
@@ -119,7 +120,8 @@ class FakePlatform final : public vcl::driver::Platform {
   std::unique_ptr<vcl::driver::WindowPeer> MakeWindow(vcl::driver::WindowEvents& events,
                                                       const vcl::driver::WindowOptions& options) override;
   ShowState StartupShowState() override;
-  // Every character is 6 pixels wide; a line is the font's height and 3.
+  // Every character is `charWidth` pixels wide (a font of that height may
+  // name its own); a line is the font's height and 3.
   vcl::driver::Size MeasureText(const vcl::TFont& font, const std::string& text) override;
   // Words of 6 pixels a character, wrapped greedily at blanks.
   vcl::driver::Size MeasureWrappedText(const vcl::TFont& font, const std::string& text, int width) override;
@@ -151,6 +153,8 @@ class FakePlatform final : public vcl::driver::Platform {
   std::vector<FakeWindow*> windows;
   int controlsMade = 0;
   Rect workArea{0, 0, 1024, 740};
+  int charWidth = 6;
+  std::map<int, int> charWidthOfHeight;
   int modalLoopsEnded = 0;
 
   // GiveFocus moves nothing and reports nothing: the window system has
