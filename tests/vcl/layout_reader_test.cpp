@@ -6,6 +6,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #ifndef _WIN32
@@ -47,6 +48,54 @@ class TReaderForm : public vcl::TForm {
 
 void Read(TReaderForm& form, std::string_view text) {
   vcl::ReadStoredLayout(form, vcl::LayoutSource{"test.layout", text}, TReaderForm::Published());
+}
+
+// Each limit itself is a good value; one past it is a mistake (the table
+// of mistakes below has those).
+TEST(LayoutReader, TakesEveryValueUpToItsLimitsInclusive) {
+  struct Case {
+    const char* window;  // properties of the window
+    const char* edit;    // properties of its edit box
+    std::function<bool(const TReaderForm&)> holds;
+  };
+  const Case cases[] = {
+      {"Left: -32767 Top: -32767", "", [](const TReaderForm& f) { return f.Left() == -32767 && f.Top() == -32767; }},
+      {"Left: 32767 Top: 32767", "", [](const TReaderForm& f) { return f.Left() == 32767 && f.Top() == 32767; }},
+      {"Width: 0 Height: 0", "", [](const TReaderForm& f) { return f.Width() == 0 && f.Height() == 0; }},
+      {"Width: 32767 Height: 32767", "",
+       [](const TReaderForm& f) { return f.Width() == 32767 && f.Height() == 32767; }},
+      {"Color: 0", "", [](const TReaderForm& f) { return f.Color() == 0u; }},
+      {"Color: 0xFFFFFF", "", [](const TReaderForm& f) { return f.Color() == 0xFFFFFFu; }},
+      {"Font: { Height: 1 }", "", [](const TReaderForm& f) { return f.Font().Height == 1; }},
+      {"Font: { Height: 1000 }", "", [](const TReaderForm& f) { return f.Font().Height == 1000; }},
+      {"", "TabOrder: 0", [](const TReaderForm& f) { return f.Edit1->TabOrder() == 0; }},
+      {"", "TabOrder: 32767", [](const TReaderForm& f) { return f.Edit1->TabOrder() == 32767; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.window) + c.edit);
+    TReaderForm form(nullptr);
+    const std::string text = std::string("F: TReaderForm {\n ") + c.window + "\n Label1: TLabel {}\n Edit1: TEdit { " +
+                             c.edit + " }\n Button1: TButton {}\n}";
+    EXPECT_NO_THROW(Read(form, text));
+    EXPECT_TRUE(c.holds(form));
+  }
+}
+
+// Controls that follow their window's font take the one the layout gives
+// the window, whichever comes first in it; one with a font of its own keeps that.
+TEST(LayoutReader, ControlsFollowTheWindowsStoredFontUnlessTheyHaveTheirOwn) {
+  TReaderForm form(nullptr);
+  Read(form, R"(F: TReaderForm {
+  Label1: TLabel { Font: { Name: "Times New Roman" Height: 16 } }
+  Edit1: TEdit {}
+  Font: { Name: "Tahoma" Height: 13 Style: [fsBold] }
+  Button1: TButton {}
+})");
+  EXPECT_EQ(form.Font().Name, "Tahoma");
+  EXPECT_EQ(form.Edit1->Font(), form.Font());
+  EXPECT_EQ(form.Button1->Font(), form.Font());
+  EXPECT_EQ(form.Label1->Font().Name, "Times New Roman");
+  EXPECT_FALSE(form.Label1->ParentFont());
 }
 
 TEST(LayoutReader, SetsEveryKindOfPropertyAndBindsMembersAndHandlers) {

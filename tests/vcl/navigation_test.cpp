@@ -223,3 +223,17 @@ TEST_F(Navigation, AnErrorFromAButtonPressedByKeyIsShownAndGoesNoFurther) {
 }
 
 }  // namespace
+
+namespace {
+
+// A hidden window cannot report a focus it was asked for; it remembers the
+// control as the one that gets the focus when it shows again.
+TEST_F(Navigation, AFocusRequestWhileTheWindowIsHiddenIsRemembered) {
+  ShowAndActivate();
+  Window().Hide();
+  fake->holdFocusIn = true;  // nothing native arrives while hidden
+  Get<TButton>("Button2")->SetFocus();
+  EXPECT_EQ(form->ActiveControl(), Get<TButton>("Button2"));
+}
+
+}  // namespace
