@@ -12,7 +12,8 @@ run_packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libxcb1-de
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   xvfb xauth openbox xdotool xclip x11-utils imagemagick dpkg-dev file lintian
   appstream appstream-compose python3
-  dbus at-spi2-core python3-pyatspi locales)
+  dbus at-spi2-core python3-pyatspi locales
+  sway qt6-wayland wtype wl-clipboard grim jq)
 
 # What the Windows cross build (tools/windows) needs: the compiler, Wine to
 # run the built programs during the build and the tests, the installer tool,
