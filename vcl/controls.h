@@ -177,7 +177,6 @@ class TWinControl : public TControl {
   const std::string& AccessibleName() const { return accessibleName_; }
   void SetAccessibleName(const std::string& name);
   // The label that names the control (labelled-by for a screen reader).
-  TControl* LabelledBy() const { return labelledBy_; }
   void SetLabelledBy(TControl* label);
   // The label's native peer is going; the control's keeps no link to it.
   void UnlinkLabelPeer();

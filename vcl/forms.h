@@ -175,15 +175,8 @@ class TApplication : public TComponent, protected driver::PlatformEvents {
   void Terminate();
   bool Terminated() const { return terminated_; }
 
-  // The program file's name as the title rule makes it, unless set.
+  // The program file's name as the title rule makes it.
   const std::string& Title() const;
-  void SetTitle(const std::string& title) {
-    title_ = title;
-    titleKnown_ = true;
-  }
-  // The resource that every window shows as its icon; the platform is told
-  // at the start.
-  const std::string& Icon() const { return icon_; }
 
   TForm* MainForm() const { return mainForm_; }
 
@@ -204,6 +197,7 @@ class TApplication : public TComponent, protected driver::PlatformEvents {
   bool terminated_ = false;
   mutable std::string title_;
   mutable bool titleKnown_ = false;
+  // The resource that every window shows as its icon.
   std::string icon_ = "MAINICON";
   TForm* mainForm_ = nullptr;
 };
