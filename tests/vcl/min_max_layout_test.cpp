@@ -1,5 +1,6 @@
 // The program's own window read from the real min_max.layout, headless:
-// every stored value, the bindings, and the three buttons on the fake platform.
+// what the layout makes of the window, the bindings, and the three buttons
+// on the fake platform.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -77,54 +78,75 @@ TEST_F(MinMaxWindow, MembersAreTheControlsInStoredOrder) {
   }
 }
 
-struct StoredControl {
-  const char* name;
-  vcl::driver::Rect bounds;
-  const char* text;
-  vcl::TFont font;
-  int tabOrder;  // -1: takes no focus
-};
-
-TEST_F(MinMaxWindow, EveryControlHasItsStoredPositionTextFontAndTabOrder) {
-  const vcl::TFont sans = Font("MS Sans Serif", vcl::TFontFamily::SansSerif, 11);
-  const StoredControl table[] = {
-      {"Label1", {8, 8, 374, 21}, "Wyznaczanie minimum, maksimum oraz sredniej n", Font("Times New Roman", vcl::TFontFamily::Serif, 19), -1},
-      {"Label2", {16, 48, 56, 19}, "Minimum", Font("Times New Roman", vcl::TFontFamily::Serif, 16), -1},
-      {"Label3", {16, 96, 67, 19}, "Maksimum", Font("Times New Roman", vcl::TFontFamily::Serif, 16), -1},
-      {"Label4", {16, 144, 46, 19}, "Srednia", Font("Times New Roman", vcl::TFontFamily::Serif, 16), -1},
-      {"Edit1", {88, 48, 73, 21}, "", sans, 0},
-      {"Edit2", {88, 96, 73, 21}, "", sans, 1},
-      {"Edit3", {88, 144, 73, 21}, "", sans, 2},
-      {"Button1", {176, 64, 113, 25}, "Wprowadz dane", sans, 3},
-      {"Button2", {176, 128, 113, 25}, "Koniec", sans, 4},
-      {"Button3", {176, 96, 113, 25}, "Oblicz", sans, 5},
+// What the layout means rather than a second copy of it: a heading over
+// three rows of a label and its box, and a column of buttons beside them,
+// every control inside the client area.
+TEST_F(MinMaxWindow, AHeadingOverThreeLabelledBoxesAndAColumnOfButtons) {
+  using vcl::TLabel;
+  const vcl::TFont serif16 = Font("Times New Roman", vcl::TFontFamily::Serif, 16);
+  EXPECT_EQ(Form1->Label1->Caption(), "Wyznaczanie minimum, maksimum oraz sredniej n");
+  EXPECT_EQ(Form1->Label1->Font(), Font("Times New Roman", vcl::TFontFamily::Serif, 19));
+  struct Row {
+    TLabel* label;
+    vcl::TEdit* box;
+    const char* caption;
   };
-  for (const StoredControl& s : table) {
-    SCOPED_TRACE(s.name);
-    auto* c = dynamic_cast<TControl*>(Form1->FindComponent(s.name));
-    ASSERT_NE(c, nullptr);
-    EXPECT_EQ(c->Parent(), Form1);
-    EXPECT_EQ(c->BoundsRect(), s.bounds);
-    EXPECT_EQ(c->Font(), s.font);
-    if (auto* label = dynamic_cast<vcl::TLabel*>(c)) {
-      EXPECT_EQ(label->Caption(), s.text);
-      EXPECT_FALSE(label->ParentFont());
-    } else if (auto* edit = dynamic_cast<vcl::TEdit*>(c)) {
-      EXPECT_EQ(edit->Text(), s.text);
-      EXPECT_TRUE(edit->ParentFont());
-    } else if (auto* button = dynamic_cast<vcl::TButton*>(c)) {
-      EXPECT_EQ(button->Caption(), s.text);
-      EXPECT_TRUE(button->ParentFont());
-    } else {
-      ADD_FAILURE() << "unexpected class " << c->ClassName();
-    }
-    auto* win = dynamic_cast<TWinControl*>(c);
-    EXPECT_EQ(win != nullptr, s.tabOrder >= 0);
-    if (win != nullptr) {
-      EXPECT_EQ(win->TabOrder(), s.tabOrder);
-      EXPECT_TRUE(win->TabStop());
-    }
+  const Row rows[] = {{Form1->Label2, Form1->Edit1, "Minimum"},
+                      {Form1->Label3, Form1->Edit2, "Maksimum"},
+                      {Form1->Label4, Form1->Edit3, "Srednia"}};
+  const auto bottom = [](const TControl* c) { return c->Top() + c->Height(); };
+  const auto right = [](const TControl* c) { return c->Left() + c->Width(); };
+  int previousBottom = bottom(Form1->Label1);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.caption);
+    EXPECT_EQ(row.label->Caption(), row.caption);
+    EXPECT_EQ(row.label->Font(), serif16);
+    EXPECT_FALSE(row.label->ParentFont());
+    EXPECT_EQ(row.label->FocusControl(), row.box);
+    // The label stands on its box's line, left of it, below the row above.
+    EXPECT_EQ(row.label->Top(), row.box->Top());
+    EXPECT_LT(right(row.label), row.box->Left());
+    EXPECT_GT(row.box->Top(), previousBottom);
+    previousBottom = bottom(row.box);
+    // The boxes: one column, one size, empty, in the window's font.
+    EXPECT_EQ(row.box->Left(), Form1->Edit1->Left());
+    EXPECT_EQ(row.box->Width(), Form1->Edit1->Width());
+    EXPECT_EQ(row.box->Height(), Form1->Edit1->Height());
+    EXPECT_EQ(row.box->Text(), "");
+    EXPECT_TRUE(row.box->ParentFont());
+    EXPECT_EQ(row.box->Font(), Form1->Font());
   }
+  // The buttons: one column right of the boxes, one size, from the top
+  // "Wprowadz dane", "Oblicz", "Koniec", in the window's font; none is the
+  // default or the cancel button.
+  const std::vector<vcl::TButton*> column = {Form1->Button1, Form1->Button3, Form1->Button2};
+  const std::vector<std::string> captions = {"Wprowadz dane", "Oblicz", "Koniec"};
+  for (std::size_t i = 0; i < column.size(); ++i) {
+    SCOPED_TRACE(captions[i]);
+    vcl::TButton* button = column[i];
+    EXPECT_EQ(button->Caption(), captions[i]);
+    EXPECT_GT(button->Left(), right(Form1->Edit1));
+    EXPECT_EQ(button->Left(), Form1->Button1->Left());
+    EXPECT_EQ(button->Width(), Form1->Button1->Width());
+    EXPECT_EQ(button->Height(), Form1->Button1->Height());
+    if (i > 0) EXPECT_GT(button->Top(), bottom(column[i - 1]) - 1);
+    EXPECT_EQ(button->Font(), Form1->Font());
+    EXPECT_FALSE(button->Default());
+    EXPECT_FALSE(button->Cancel());
+    EXPECT_EQ(button->ModalResult(), vcl::mrNone);
+  }
+  // Everything lies inside the client area of a 400 x 235 window (a frame
+  // of 4 pixels and a title bar of 19 at most leave 392 x 208).
+  for (int i = 0; i < Form1->ControlCount(); ++i) {
+    const TControl* c = Form1->Controls(i);
+    SCOPED_TRACE(c->Name());
+    EXPECT_GE(c->Left(), 0);
+    EXPECT_GE(c->Top(), 0);
+    EXPECT_LE(right(c), 392);
+    EXPECT_LE(bottom(c), 208);
+  }
+  // The boxes take any length of text.
+  EXPECT_EQ(Form1->Edit1->MaxLength(), 0);
 }
 
 TEST_F(MinMaxWindow, TabOrderJumpsOverOblicz) {
