@@ -1,69 +1,279 @@
 #!/usr/bin/env bash
-# The Windows installer under Wine, in a fresh private prefix: a silent
-# install puts the program, its Start-menu shortcut and its uninstall entry
-# in place; the installed program starts, shows an error captioned with its
-# title and ends with 0 by "Koniec"; a silent uninstall leaves nothing of
-# it behind.
+# The Windows installer under Wine, in a fresh private prefix:
+# - the installer, its uninstaller and the program carry the program's icon
+#   and the same publisher and copyright; each describes itself;
+# - interactively: Welcome, the page offering every user or the current
+#   user alone, the folder, and a Finish page whose "Run min_max" starts it;
+# - silently for every user: the program, its shortcut and its uninstall
+#   entry under HKLM; the installed program runs; with it running, neither a
+#   silent uninstall nor a silent install over it changes anything, and both
+#   end with 2; the interactive uninstaller asks to close it (Retry, Cancel);
+#   once it is closed the uninstall leaves nothing behind;
+# - silently for the current user (/CurrentUser): into
+#   %LOCALAPPDATA%\Programs\min_max, with the shortcut and entry the user's
+#   and nothing under HKLM; the uninstall leaves nothing behind;
+# - a /D= path with spaces and Polish letters whose parents did not exist:
+#   the uninstall removes the folders made for it, and keeps a parent that
+#   was there before, with a user's file in it.
 # Usage: installer_test.sh <build dir> <min_max-*-setup.exe> <probe.exe> <artifacts folder>
+#                          <the icon's PNG> <publisher> <copyright>
 set -euo pipefail
 E2E_BUILD=$1 installer=$(realpath "$2") E2E_PROBE=$3 E2E_ARTIFACTS=$4 E2E_NAME=installer
+picture=$5 publisher=$6 copyright=$7
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 e2e=$here/../../tests/wine/e2e
 source "$e2e/../lib/session.sh"
 wine_session_start "$E2E_BUILD"
 
+version=$(basename "$installer" | sed -n 's/^min_max-\(.*\)-setup\.exe$/\1/p')
 drive_c=$WINEPREFIX/drive_c
-folder="$drive_c/Program Files/min_max"
-shortcut="$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/min_max.lnk"
-key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\min_max'
+machine_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\min_max'
+user_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\min_max'
+
+unix_path() { "$WINE64" winepath -u "$1" </dev/null 2>/dev/null | tr -d '\r'; }
+windows_folder() { # %NAME%: the folder as the prefix's programs see it
+  "$WINE64" cmd /c echo "$1" </dev/null 2>/dev/null | tr -d '\r'
+}
+local_app_data=$(windows_folder '%LOCALAPPDATA%')
+user_programs=$(unix_path "$local_app_data\\Programs")
+user_start_menu=$(unix_path "$(windows_folder '%APPDATA%')\\Microsoft\\Windows\\Start Menu\\Programs")
+machine_folder="$drive_c/Program Files/min_max"
+machine_shortcut="$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/min_max.lnk"
 
 # The person's functions start the installed program.
-E2E_PROGRAM=$folder/min_max.exe
+E2E_PROGRAM=$machine_folder/min_max.exe
 source "$e2e/../../e2e/lib/person.sh"
 source "$e2e/lib/windows_person.sh"
 
-reg_value() { # name: the value's data, as reg.exe prints it
-  "$WINE64" reg query "$key" /v "$1" /reg:64 </dev/null 2>/dev/null | tr -d '\r' |
-    sed -n "s/^ *$1 *REG_[A-Z_]* *//p"
+reg_value() { probe regvalue "$1" "$2" 2>/dev/null || true; } # key name
+key_there() { probe regvalue "$1" DisplayName >/dev/null 2>&1; }
+no_key() { ! key_there "$1"; }
+
+run_rc() { # exe args...: the exit code, output to the artifacts
+  local rc=0
+  "$WINE64" "$@" </dev/null >>"$E2E_ARTIFACTS/$E2E_NAME-runs.log" 2>&1 || rc=$?
+  echo "$rc"
 }
-entry_there() { "$WINE64" reg query "$key" /reg:64 </dev/null >/dev/null 2>&1; }
 
-step "silent install"
+# The uninstaller hands its work to a copy of itself and returns at once.
+uninstall_silently() { # folder: waits until the folder is gone
+  expect_eq "silent uninstall from $(basename "$1"): exit code" 0 "$(run_rc "$1/uninstall.exe" /S)"
+  _folder_gone() { [ ! -e "$1" ]; }
+  poll _folder_gone "$1" || true
+}
+
+# The images of a file's first icon against the program's picture, and its
+# version information.
+icon_is_the_programs() { # file
+  local dir
+  dir=$(mktemp -d "$(session_dir)/icons.XXXX")
+  probe icons "$(wine_exe_path "$1")" "$(wine_exe_path "$dir")" >/dev/null && cmp -s "$dir/icon-1.bin" "$picture"
+}
+version_of() { # file name
+  probe version "$(wine_exe_path "$1")" | fact "$2"
+}
+
+step "the icon and the version information of the installer, the uninstaller and the program"
+uninstaller_built=$E2E_BUILD/packaging/windows/program/uninstall.exe
+program_built=$E2E_BUILD/packaging/windows/program/min_max.exe
+for file in "$installer" "$uninstaller_built" "$program_built"; do
+  name=$(basename "$file")
+  expect_true "$name: its icon is the program's picture" icon_is_the_programs "$file"
+  expect_eq "$name: CompanyName" "$publisher" "$(version_of "$file" CompanyName)"
+  expect_eq "$name: LegalCopyright" "$copyright" "$(version_of "$file" LegalCopyright)"
+  expect_eq "$name: ProductVersion" "$version" "$(version_of "$file" ProductVersion)"
+done
+expect_eq "the installer describes itself" "min_max installer" "$(version_of "$installer" FileDescription)"
+expect_eq "the uninstaller describes itself" "min_max uninstaller" "$(version_of "$uninstaller_built" FileDescription)"
+expect_eq "the program describes itself" "min_max" "$(version_of "$program_built" FileDescription)"
+
+# --- interactively ----------------------------------------------------------
+
+WIZ_HWND="" WIZ_WID=""
+# Waits for the wizard's page (of the program file EXE) whose children
+# include a control with this text, and for the keyboard in it. (The
+# wizard's title changes with the page.)
+wait_page() { # exe text
+  local hwnd
+  _page_shows() {
+    local h
+    for h in $(probe find --exe "$1" --class '#32770' --visible); do
+      probe children "$h" | grep -q -F -- "$2" && { hwnd=$h; return 0; }
+    done
+    return 1
+  }
+  poll _page_shows "$1" "$2" || die "no page of $1 showing \"$2\""
+  WIZ_HWND=$hwnd
+  WIZ_WID=$(poll x_window_of "$WIZ_HWND") || die "the wizard has no X window"
+  wait_focus "$WIZ_WID" "the wizard \"$1\""
+}
+# The controls of the page: "class text" a line.
+page_controls() {
+  probe children "$WIZ_HWND" | awk '$8 == 1 { t = ""; for (i = 10; i <= NF; i++) t = t (i > 10 ? " " : "") $i; print $2, t }'
+}
+
+setup_exe=$(basename "$installer")
+step "interactively: Welcome, every user or the current user, the folder, Finish with Run min_max"
+spawn_log=$E2E_ARTIFACTS/$E2E_NAME-wizard.log
+wine_spawn "$installer" >"$spawn_log" 2>&1 &
+wizard_pid=$!
+wait_page "$setup_exe" "Welcome to min_max Setup"
+shot wizard-welcome
+keys Return
+wait_page "$setup_exe" "Install just for me"
+shot wizard-mode
+expect_true "the mode page offers every user" grep -q "Install for anyone using this computer" <<<"$(page_controls)"
+keys Return
+wait_page "$setup_exe" "Destination Folder"
+shot wizard-folder
+keys Return
+wait_page "$setup_exe" "Run min_max"
+shot wizard-finish
+expect_true "the Finish page has \"Run min_max\"" grep -q -x "Button &Run min_max" <<<"$(page_controls)"
+keys Return
 rc=0
-"$WINE64" "$installer" /S </dev/null >"$E2E_ARTIFACTS/install.log" 2>&1 || rc=$?
-expect_eq "the installer's exit code" 0 "$rc"
-expect_true "the program in Program Files" test -f "$folder/min_max.exe"
-expect_true "the uninstaller beside it" test -f "$folder/uninstall.exe"
-expect_true "the Start-menu shortcut for every user" test -f "$shortcut"
-expect_eq "uninstall entry: DisplayName" "min_max" "$(reg_value DisplayName)"
-expect_eq "uninstall entry: DisplayVersion" "$(basename "$installer" | sed -n 's/^min_max-\(.*\)-setup\.exe$/\1/p')" \
-  "$(reg_value DisplayVersion)"
-expect_eq "uninstall entry: Publisher" "min_max developers" "$(reg_value Publisher)"
-expect_eq "uninstall entry: UninstallString" '"C:\Program Files\min_max\uninstall.exe"' "$(reg_value UninstallString)"
-expect_eq "uninstall entry: DisplayIcon" 'C:\Program Files\min_max\min_max.exe,0' "$(reg_value DisplayIcon)"
-expect_eq "uninstall entry: NoModify, NoRepair" "0x1 0x1" "$(reg_value NoModify) $(reg_value NoRepair)"
-size=$(reg_value EstimatedSize)
-expect_true "uninstall entry: EstimatedSize in KiB, not 0 ($size)" test "$((size))" -gt 0
-expect_true "the shortcut names the installed program" grep -a -q -i 'min_max\\min_max.exe' "$shortcut"
+wine_wait "$wizard_pid" 60 || rc=$?
+expect_eq "the interactive installer's exit code" 0 "$rc"
+started=$(probe wait --exe min_max.exe --title Form1 --timeout $((E2E_WAIT * 1000))) || started=""
+expect_true "Run min_max started the installed program" test -n "$started"
+[ -n "$started" ] && probe close "$started" >/dev/null
+_program_gone() { [ -z "$(probe find --exe min_max.exe --title Form1)" ]; }
+poll _program_gone || die "the program started from the Finish page did not close"
+expect_true "the interactive install put the program in Program Files" test -f "$machine_folder/min_max.exe"
+uninstall_silently "$machine_folder"
 
-step "the installed program: an error captioned with its title, then Koniec"
+# --- every user, silently -----------------------------------------------------
+
+step "silent install for every user"
+expect_eq "the installer's exit code" 0 "$(run_rc "$installer" /S)"
+expect_true "the program in Program Files" test -f "$machine_folder/min_max.exe"
+expect_true "the uninstaller beside it" test -f "$machine_folder/uninstall.exe"
+expect_true "the Start-menu shortcut for every user" test -f "$machine_shortcut"
+expect_true "the shortcut names the installed program" grep -a -q -i 'min_max\\min_max.exe' "$machine_shortcut"
+expect_eq "uninstall entry: DisplayName" "min_max" "$(reg_value "$machine_key" DisplayName)"
+expect_eq "uninstall entry: DisplayVersion" "$version" "$(reg_value "$machine_key" DisplayVersion)"
+expect_eq "uninstall entry: Publisher" "$publisher" "$(reg_value "$machine_key" Publisher)"
+expect_eq "uninstall entry: UninstallString" '"C:\Program Files\min_max\uninstall.exe"' "$(reg_value "$machine_key" UninstallString)"
+expect_eq "uninstall entry: DisplayIcon" 'C:\Program Files\min_max\min_max.exe,0' "$(reg_value "$machine_key" DisplayIcon)"
+expect_eq "uninstall entry: NoModify, NoRepair" "1 1" "$(reg_value "$machine_key" NoModify) $(reg_value "$machine_key" NoRepair)"
+size=$(reg_value "$machine_key" EstimatedSize)
+expect_true "uninstall entry: EstimatedSize in KiB, not 0 ($size)" test "$((size))" -gt 0
+expect_true "no entry for the current user" no_key "$user_key"
+installed_description=$(version_of "$machine_folder/uninstall.exe" FileDescription)
+expect_eq "the installed uninstaller describes itself" "min_max uninstaller" "$installed_description"
+
+step "the installed program runs: an error captioned with its title"
 app_start
 click_control Button3
 expect_error_box "Oblicz on the empty list" "Nie wprowadzono zadnej liczby." installed-error
+
+step "with the program running: a silent uninstall and a silent install over it change nothing"
+# Marks that a change would overwrite: the entry's version, the file's time.
+"$WINE64" reg add "$machine_key" /v DisplayVersion /d 0.9 /f /reg:64 </dev/null >/dev/null 2>&1
+touch -d '2001-02-03 04:05:06' "$machine_folder/min_max.exe"
+stamp=$(stat -c %Y "$machine_folder/min_max.exe")
+expect_eq "silent uninstall over the running program: exit code" 2 "$(run_rc "$machine_folder/uninstall.exe" /S)"
+expect_eq "silent install over the running program: exit code" 2 "$(run_rc "$installer" /S)"
+expect_true "the program file is still there" test -f "$machine_folder/min_max.exe"
+expect_eq "the program file was not replaced" "$stamp" "$(stat -c %Y "$machine_folder/min_max.exe")"
+expect_true "the uninstaller is still there" test -f "$machine_folder/uninstall.exe"
+expect_true "the shortcut is still there" test -f "$machine_shortcut"
+expect_eq "the uninstall entry is unchanged" 0.9 "$(reg_value "$machine_key" DisplayVersion)"
+expect_true "the program still runs" app_alive
+
+step "the uninstaller interactively, with the program running: Retry or Cancel"
+wine_spawn "$machine_folder/uninstall.exe" >"$spawn_log" 2>&1 &
+wizard_pid=$!
+wait_page uninstall.exe "Uninstall min_max"
+shot uninstall-welcome
+keys Return
+_question_box() {
+  local h
+  for h in $(probe find --exe uninstall.exe --class '#32770' --title "min_max Uninstall" --visible); do
+    [ "$h" != "$WIZ_HWND" ] && probe box "$h" | grep -q '^buttons=' && { echo "$h"; return 0; }
+  done
+  return 1
+}
+box=$(poll _question_box) || die "no question about the running program"
+box_wid=$(poll x_window_of "$box") || die "the question has no X window"
+wait_focus "$box_wid" "the question about the running program"
+shot uninstall-running
+facts=$(probe box "$box")
+expect_eq "the question's buttons" "&Retry,Cancel" "$(fact buttons <<<"$facts")"
+expect_true "the question names the running program" grep -q "min_max is running" <<<"$(fact text <<<"$facts")"
+keys Escape
+wait_gone "$box_wid" "the question"
+wait_focus "$WIZ_WID" "the uninstaller after Cancel"
+expect_true "after Cancel: the program file is still there" test -f "$machine_folder/min_max.exe"
+expect_true "after Cancel: the entry is still there" key_there "$machine_key"
+# The wizard may cover "Koniec" on a small screen.
+xdotool windowactivate "$APP_WID" 2>/dev/null || true
+wait_focus "$APP_WID" "the main window"
 click_control Button2
 app_wait_exit
 expect_eq "Koniec: exit code" 0 "$APP_RC"
-
-step "silent uninstall"
-# The uninstaller runs on from a copy of itself in the temporary folder,
-# and its first process returns at once: wait for its work to be done.
+xdotool windowactivate "$WIZ_WID" 2>/dev/null || true
+wait_focus "$WIZ_WID" "the uninstaller once the program is closed"
+keys Return
+wait_page uninstall.exe "has been uninstalled"
+shot uninstall-finish
+keys Return
 rc=0
-"$WINE64" "$folder/uninstall.exe" /S </dev/null >"$E2E_ARTIFACTS/uninstall.log" 2>&1 || rc=$?
-expect_eq "the uninstaller's exit code" 0 "$rc"
-uninstalled() { [ ! -e "$folder" ] && ! entry_there; }
-poll uninstalled || true
-expect_true "no program folder left" test ! -e "$folder"
-expect_true "no Start-menu shortcut left" test ! -e "$shortcut"
-expect_true "no uninstall entry left" eval '! entry_there'
+wine_wait "$wizard_pid" 60 || rc=$?
+expect_eq "the interactive uninstaller's exit code" 0 "$rc"
+_uninstalled() { [ ! -e "$machine_folder" ] && no_key "$machine_key"; }
+poll _uninstalled || true
+expect_true "no program folder left" test ! -e "$machine_folder"
+expect_true "no Start-menu shortcut left" test ! -e "$machine_shortcut"
+expect_true "no uninstall entry left" no_key "$machine_key"
+
+# --- the current user alone ---------------------------------------------------
+
+step "silent install for the current user alone (/CurrentUser)"
+programs_before=$([ -e "$user_programs" ] && echo yes || echo no)
+user_folder=$user_programs/min_max
+user_shortcut=$user_start_menu/min_max.lnk
+expect_eq "the installer's exit code" 0 "$(run_rc "$installer" /S /CurrentUser)"
+expect_true "the program in %LOCALAPPDATA%\\Programs\\min_max" test -f "$user_folder/min_max.exe"
+expect_true "the uninstaller beside it" test -f "$user_folder/uninstall.exe"
+expect_true "the user's own Start-menu shortcut" test -f "$user_shortcut"
+expect_true "no shortcut for every user" test ! -e "$machine_shortcut"
+expect_true "nothing in Program Files" test ! -e "$machine_folder"
+expect_eq "the user's entry: InstallLocation" "$local_app_data\\Programs\\min_max" "$(reg_value "$user_key" InstallLocation)"
+expect_eq "the user's entry: UninstallString" "\"$local_app_data\\Programs\\min_max\\uninstall.exe\"" \
+  "$(reg_value "$user_key" UninstallString)"
+expect_eq "the user's entry: Publisher" "$publisher" "$(reg_value "$user_key" Publisher)"
+expect_true "no entry under HKLM" no_key "$machine_key"
+use_program "$user_folder/min_max.exe"
+E2E_PROGRAM=$user_folder/min_max.exe
+app_start
+click_control Button2
+app_wait_exit
+expect_eq "the user's program: Koniec ends it with 0" 0 "$APP_RC"
+uninstall_silently "$user_folder"
+expect_true "no program folder left" test ! -e "$user_folder"
+expect_true "no shortcut left" test ! -e "$user_shortcut"
+expect_true "no entry left" no_key "$user_key"
+if [ "$programs_before" = no ]; then
+  expect_true "the Programs folder the installation made is gone" test ! -e "$user_programs"
+fi
+
+# --- a /D= path ---------------------------------------------------------------
+
+step "/D= with spaces and Polish letters, made for it inside a folder with a user's file"
+mkdir -p "$drive_c/Dane"
+echo "mine" >"$drive_c/Dane/notatki.txt"
+folder_d='C:\Dane\Programy źródłowe\Mój min_max'
+unix_d="$drive_c/Dane/Programy źródłowe/Mój min_max"
+# As typed at a command prompt: /D= comes last and unquoted.
+rc=0
+probe run "\"$(wine_exe_path "$installer")\" /S /D=$folder_d" || rc=$?
+expect_eq "the installer's exit code" 0 "$rc"
+expect_true "the program in the chosen folder" test -f "$unix_d/min_max.exe"
+expect_eq "the entry's InstallLocation" "$folder_d" "$(reg_value "$machine_key" InstallLocation)"
+uninstall_silently "$unix_d"
+expect_true "the folders made for it are gone" test ! -e "$drive_c/Dane/Programy źródłowe"
+expect_true "the folder that was there stays, with the user's file" test -f "$drive_c/Dane/notatki.txt"
+expect_true "no entry left" no_key "$machine_key"
 
 finish

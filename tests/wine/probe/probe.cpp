@@ -23,6 +23,18 @@
 //                                      waits for it and exits with its exit code
 //   probe endsession [FILTER]          log-off: WM_QUERYENDSESSION to every matching
 //                                      window, then WM_ENDSESSION with the joint answer
+//   probe run COMMAND_LINE             starts a program with exactly this command line
+//                                      (as a person types it: an installer's /D=folder
+//                                      with spaces is not quoted), waits for it and
+//                                      exits with its exit code
+//   probe regvalue KEY NAME            a registry value (HKLM\... or HKCU\..., the 64-bit
+//                                      view), as text (a number in decimal); exits 1
+//                                      when there is none
+//   probe version FILE                 FILE's version information, name=value a line
+//   probe icons FILE FOLDER            writes the images of FILE's first icon into
+//                                      FOLDER as icon-1.bin, icon-2.bin, ... and
+//                                      prints their names and sizes
+//   probe memory PID                   the working set of process PID, in KiB
 //
 //   FILTER: --pid N  --exe FILE.EXE  --class NAME  --title TEXT  --visible
 //
@@ -37,6 +49,11 @@
 #include <utility>
 #include <vector>
 
+#include <psapi.h>
+
+#include <fstream>
+
+#include "file_facts.h"
 #include "probe_output.h"
 #include "window_facts.h"
 
@@ -348,6 +365,102 @@ int EndSession(const Arguments& args) {
   return agreed ? 0 : 1;
 }
 
+int RunCommandLine(const Arguments& args) {
+  if (args.words.size() < 2) Usage("run needs a command line");
+  std::wstring commandLine = Wide(args.words[1].c_str());
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &process)) {
+    PrintError("cannot start " + args.words[1] + ", error " + std::to_string(GetLastError()));
+    return 1;
+  }
+  WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD code = 1;
+  GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return static_cast<int>(code);
+}
+
+// Text as the program wrote it: reg.exe prints through the console's code page.
+int RegValue(const Arguments& args) {
+  if (args.words.size() < 3) Usage("regvalue needs a key and a value name");
+  const std::wstring path = Wide(args.words[1].c_str());
+  const auto slash = path.find(L'\\');
+  const std::wstring rootName = path.substr(0, slash);
+  HKEY root = rootName == L"HKLM" ? HKEY_LOCAL_MACHINE : rootName == L"HKCU" ? HKEY_CURRENT_USER : nullptr;
+  if (root == nullptr || slash == std::wstring::npos) Usage("regvalue: the key begins with HKLM\\ or HKCU\\");
+  const std::wstring key = path.substr(slash + 1), name = Wide(args.words[2].c_str());
+  DWORD type = 0, bytes = 0;
+  const DWORD flags = RRF_RT_REG_SZ | RRF_RT_REG_DWORD | RRF_SUBKEY_WOW6464KEY;
+  if (RegGetValueW(root, key.c_str(), name.c_str(), flags, &type, nullptr, &bytes) != ERROR_SUCCESS) {
+    PrintError("no value " + args.words[2] + " in " + args.words[1]);
+    return 1;
+  }
+  std::vector<BYTE> data(bytes + sizeof(wchar_t));
+  if (RegGetValueW(root, key.c_str(), name.c_str(), flags, &type, data.data(), &bytes) != ERROR_SUCCESS) return 1;
+  if (type == REG_DWORD) {
+    Print(std::to_string(*reinterpret_cast<DWORD*>(data.data())));
+  } else {
+    Print(Utf8(reinterpret_cast<const wchar_t*>(data.data())));
+  }
+  return 0;
+}
+
+int Version(const Arguments& args) {
+  if (args.words.size() < 2) Usage("version needs a file");
+  const auto values = VersionStrings(Wide(args.words[1].c_str()));
+  if (values.empty()) {
+    PrintError(args.words[1] + " has no version information");
+    return 1;
+  }
+  for (const auto& [name, value] : values) Print(Utf8(name) + "=" + Escaped(value));
+  return 0;
+}
+
+int Icons(const Arguments& args) {
+  if (args.words.size() < 3) Usage("icons needs a file and a folder");
+  const auto images = FirstIconImages(Wide(args.words[1].c_str()));
+  if (images.empty()) {
+    PrintError(args.words[1] + " has no icon");
+    return 1;
+  }
+  for (size_t i = 0; i < images.size(); ++i) {
+    const std::wstring path = Wide(args.words[2].c_str()) + L"\\icon-" + std::to_wstring(i + 1) + L".bin";
+    std::ofstream out(path.c_str(), std::ios::binary);
+    out.write(images[i].data(), static_cast<std::streamsize>(images[i].size()));
+    if (!out) {
+      PrintError("cannot write " + Utf8(path));
+      return 1;
+    }
+    Print("icon-" + std::to_string(i + 1) + ".bin " + std::to_string(images[i].size()));
+  }
+  return 0;
+}
+
+// What Task Manager shows as the process's memory: its working set.
+int Memory(const Arguments& args) {
+  if (args.words.size() < 2) Usage("memory needs a process id");
+  const DWORD pid = static_cast<DWORD>(std::strtoul(args.words[1].c_str(), nullptr, 0));
+  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+  if (process == nullptr) {
+    PrintError("no process " + args.words[1]);
+    return 1;
+  }
+  PROCESS_MEMORY_COUNTERS counters{};
+  counters.cb = sizeof counters;
+  const BOOL ok = GetProcessMemoryInfo(process, &counters, sizeof counters);
+  CloseHandle(process);
+  if (!ok) {
+    PrintError("GetProcessMemoryInfo failed, error " + std::to_string(GetLastError()));
+    return 1;
+  }
+  Print(std::to_string(counters.WorkingSetSize / 1024));
+  return 0;
+}
+
 int Run(int argc, wchar_t** argv) {
   const Arguments args = Parse(argc, argv);
   const std::string& command = args.words[0];
@@ -363,6 +476,11 @@ int Run(int argc, wchar_t** argv) {
   if (command == "sysclose") return Post(args, WM_SYSCOMMAND, SC_CLOSE);
   if (command == "start") return Start(args);
   if (command == "endsession") return EndSession(args);
+  if (command == "run") return RunCommandLine(args);
+  if (command == "regvalue") return RegValue(args);
+  if (command == "version") return Version(args);
+  if (command == "icons") return Icons(args);
+  if (command == "memory") return Memory(args);
   Usage("unknown command " + command);
 }
 

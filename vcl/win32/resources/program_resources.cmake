@@ -8,11 +8,16 @@
 # that the PNG's header gives.
 #
 #   cmake -DPICTURE=icon.png -DNAME=MAINICON -DOUTPUT=x.rc -DMANIFEST=m.manifest
-#         -DPRODUCT=min_max -DVERSION=1.0.0 -DFILE_NAME=min_max.exe -P program_resources.cmake
-foreach(variable PICTURE NAME OUTPUT MANIFEST PRODUCT VERSION FILE_NAME)
-  if(NOT DEFINED ${variable})
+#         -DPRODUCT=min_max -DVERSION=1.0.0 -DFILE_NAME=min_max.exe
+#         "-DCOMPANY=min_max developers" "-DCOPYRIGHT=Copyright (C) ..." -P program_resources.cmake
+foreach(variable PICTURE NAME OUTPUT MANIFEST PRODUCT VERSION FILE_NAME COMPANY COPYRIGHT)
+  if(NOT DEFINED ${variable} OR "${${variable}}" STREQUAL "")
     message(FATAL_ERROR "program_resources.cmake: ${variable} is not set")
   endif()
+endforeach()
+# A resource script's string is in double quotes, where "" stands for one.
+foreach(variable PRODUCT COMPANY COPYRIGHT)
+  string(REPLACE "\"" "\"\"" ${variable} "${${variable}}")
 endforeach()
 
 file(READ ${PICTURE} header LIMIT 26 HEX)
@@ -80,9 +85,11 @@ BEGIN
   BEGIN
     BLOCK \"040904B0\"
     BEGIN
+      VALUE \"CompanyName\", \"${COMPANY}\"
       VALUE \"FileDescription\", \"${PRODUCT}\"
       VALUE \"FileVersion\", \"${VERSION}\"
       VALUE \"InternalName\", \"${PRODUCT}\"
+      VALUE \"LegalCopyright\", \"${COPYRIGHT}\"
       VALUE \"OriginalFilename\", \"${FILE_NAME}\"
       VALUE \"ProductName\", \"${PRODUCT}\"
       VALUE \"ProductVersion\", \"${VERSION}\"

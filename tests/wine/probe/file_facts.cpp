@@ -1,0 +1,91 @@
+#include "file_facts.h"
+
+namespace probe {
+
+std::vector<std::pair<std::wstring, std::wstring>> VersionStrings(const std::wstring& file) {
+  std::vector<std::pair<std::wstring, std::wstring>> values;
+  DWORD ignored = 0;
+  const DWORD size = ::GetFileVersionInfoSizeW(file.c_str(), &ignored);
+  if (size == 0) return values;
+  std::vector<BYTE> data(size);
+  if (!::GetFileVersionInfoW(file.c_str(), 0, size, data.data())) return values;
+  struct Translation {
+    WORD language, codePage;
+  };
+  Translation* translations = nullptr;
+  UINT bytes = 0;
+  if (!::VerQueryValueW(data.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translations),
+                        &bytes)) {
+    return values;
+  }
+  // The names Explorer's Details tab shows, and those the program files name themselves by.
+  static const wchar_t* const kNames[] = {L"CompanyName",     L"FileDescription", L"FileVersion",
+                                          L"InternalName",    L"LegalCopyright",  L"OriginalFilename",
+                                          L"ProductName",     L"ProductVersion"};
+  for (UINT i = 0; i < bytes / sizeof(Translation); ++i) {
+    for (const wchar_t* name : kNames) {
+      wchar_t path[96];
+      swprintf(path, 96, L"\\StringFileInfo\\%04x%04x\\%ls", translations[i].language, translations[i].codePage,
+               name);
+      wchar_t* value = nullptr;
+      UINT length = 0;
+      if (::VerQueryValueW(data.data(), path, reinterpret_cast<void**>(&value), &length) && value != nullptr) {
+        values.emplace_back(name, std::wstring(value, length > 0 ? length - 1 : 0));
+      }
+    }
+  }
+  return values;
+}
+
+namespace {
+
+BOOL CALLBACK FirstName(HMODULE, LPCWSTR, LPWSTR name, LONG_PTR found) {
+  auto* result = reinterpret_cast<std::wstring*>(found);
+  *result = IS_INTRESOURCE(name) ? L"#" + std::to_wstring(reinterpret_cast<ULONG_PTR>(name)) : std::wstring(name);
+  return FALSE;
+}
+
+std::string ResourceBytes(HMODULE module, LPCWSTR name, LPCWSTR type) {
+  HRSRC found = ::FindResourceW(module, name, type);
+  if (found == nullptr) return {};
+  HGLOBAL loaded = ::LoadResource(module, found);
+  const void* bytes = loaded != nullptr ? ::LockResource(loaded) : nullptr;
+  if (bytes == nullptr) return {};
+  return std::string(static_cast<const char*>(bytes), ::SizeofResource(module, found));
+}
+
+#pragma pack(push, 2)
+struct GroupEntry {  // an entry of an RT_GROUP_ICON directory
+  BYTE width, height, colors, reserved;
+  WORD planes, bitsPerPixel;
+  DWORD bytes;
+  WORD id;
+};
+#pragma pack(pop)
+
+}  // namespace
+
+std::vector<std::string> FirstIconImages(const std::wstring& file) {
+  std::vector<std::string> images;
+  HMODULE module = ::LoadLibraryExW(file.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  if (module == nullptr) return images;
+  std::wstring group;
+  ::EnumResourceNamesW(module, RT_GROUP_ICON, FirstName, reinterpret_cast<LONG_PTR>(&group));
+  if (!group.empty()) {
+    const std::wstring number = group[0] == L'#' ? group.substr(1) : std::wstring();
+    LPCWSTR name = number.empty() ? group.c_str() : MAKEINTRESOURCEW(std::stoi(number));
+    const std::string directory = ResourceBytes(module, name, RT_GROUP_ICON);
+    if (directory.size() >= 6) {
+      const WORD count = *reinterpret_cast<const WORD*>(directory.data() + 4);
+      for (WORD i = 0; i < count && 6 + (i + 1) * sizeof(GroupEntry) <= directory.size(); ++i) {
+        GroupEntry entry;
+        memcpy(&entry, directory.data() + 6 + i * sizeof(GroupEntry), sizeof entry);
+        images.push_back(ResourceBytes(module, MAKEINTRESOURCEW(entry.id), RT_ICON));
+      }
+    }
+  }
+  ::FreeLibrary(module);
+  return images;
+}
+
+}  // namespace probe
