@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "vcl/qt/window.h"
+
 namespace vcl::qt {
 
 class ActivationKeeper {
@@ -12,8 +14,12 @@ class ActivationKeeper {
   ActivationKeeper() : window_(QApplication::activeWindow()), focus_(QApplication::focusWidget()) {
     // A box that follows right on another one (an error after the input
     // dialog) starts before the window manager has given the activation
-    // back; the window it is on its way to counts as the active one.
-    if (!window_ && pending_ && pending_->isVisible()) window_ = pending_;
+    // back; the window it is on its way to counts as the active one, not
+    // the one that has just been hidden.
+    if (!window_ || !window_->isVisible()) {
+      window_ = WindowBeingActivated();
+      focus_ = nullptr;
+    }
     if (!focus_ && window_) focus_ = window_->focusWidget();
   }
   ActivationKeeper(const ActivationKeeper&) = delete;
@@ -24,7 +30,7 @@ class ActivationKeeper {
 
   void Restore() {
     if (window_ && window_->isVisible()) {
-      pending_ = window_;
+      MarkBeingActivated(*window_);
       window_->activateWindow();
       if (focus_ && focus_->window() == window_ && !focus_->hasFocus()) {
         focus_->setFocus(Qt::ActiveWindowFocusReason);
@@ -37,7 +43,6 @@ class ActivationKeeper {
  private:
   QPointer<QWidget> window_;
   QPointer<QWidget> focus_;
-  static inline QPointer<QWidget> pending_;
 };
 
 }  // namespace vcl::qt

@@ -46,7 +46,7 @@ class EditBox final : public QLineEdit, public Reporter {
   EditBox(QWidget* parent, driver::ControlEvents& events) : QLineEdit(parent), Reporter(events) {
     setFocusPolicy(Qt::StrongFocus);
     setFrame(true);
-    // The box takes any length of text.
+    // The box takes any length of text until the core sets a limit.
     setMaxLength(std::numeric_limits<int>::max());
     OneLineText::Install(*this);
     UpdateSelectionColors();
@@ -85,7 +85,8 @@ class PushButton final : public QPushButton, public Reporter {
  public:
   PushButton(QWidget* parent, driver::ControlEvents& events) : QPushButton(parent), Reporter(events) {
     setFocusPolicy(Qt::StrongFocus);
-    // No button of the window is the default or the cancel button.
+    // Which button Enter and Escape press is the core's to say: Qt's own
+    // default-button handling (a focused button pressed by Enter) stays off.
     setAutoDefault(false);
     setDefault(false);
     // Mouse clicks and the toolkit's own Space handling both end up here.
@@ -111,8 +112,9 @@ void SetRoleColor(QWidget& widget, QPalette::ColorRole role, const QColor& color
   widget.setPalette(pal);
 }
 
-// A label: one line of plain text on its own background. The core sizes it
-// to its text with MeasureText.
+// A label: plain text on its own background, one line or wrapped at word
+// boundaries. The core sizes it to its text with MeasureText, or with
+// MeasureWrappedText, which lays the text out as the label does.
 class LabelPeer final : public ControlPeerBase {
  public:
   explicit LabelPeer(QWidget* parent) : ControlPeerBase(new QLabel(parent)) {
@@ -134,6 +136,7 @@ class LabelPeer final : public ControlPeerBase {
     SetRoleColor(*label_, QPalette::WindowText, ToQColor(font.Color));
   }
   void SetColor(TColor color) override { if (label_) SetRoleColor(*label_, QPalette::Window, ToQColor(color)); }
+  void SetWordWrap(bool wrap) override { if (label_) label_->setWordWrap(wrap); }
 
  private:
   QPointer<QLabel> label_;
@@ -168,6 +171,9 @@ class EditPeer final : public ControlPeerBase {
     edit_->UpdateSelectionColors();
   }
   void SelectAll() override { if (edit_) edit_->selectAll(); }
+  void SetMaxLength(int maxLength) override {
+    if (edit_) edit_->setMaxLength(maxLength > 0 ? maxLength : std::numeric_limits<int>::max());
+  }
 
  private:
   QPointer<EditBox> edit_;
@@ -190,6 +196,9 @@ class ButtonPeer final : public ControlPeerBase {
   // Push buttons are drawn by the style in the button face colour, whatever
   // the control's own colour says.
   void SetColor(TColor) override {}
+  // The look only (the style draws the default button's heavier frame); the
+  // core presses it on Enter.
+  void SetDefault(bool isDefault) override { if (button_) button_->setDefault(isDefault); }
 
  private:
   QPointer<PushButton> button_;

@@ -21,6 +21,10 @@ class ControlPeerBase : public driver::ControlPeer {
   void SetAccessibleName(const std::string& name) override;
   void SetLabelledBy(driver::ControlPeer* label) override;
   void SelectAll() override {}
+  // What only one kind of control shows; the others have no such thing.
+  void SetDefault(bool) override {}
+  void SetMaxLength(int) override {}
+  void SetWordWrap(bool) override {}
 
   QWidget* Widget() const { return widget_; }
 

@@ -16,10 +16,14 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
+#include <memory>
 
 #include "vcl/qt/activation.h"
+#include "vcl/qt/modal_loop.h"
 #include "vcl/qt/text.h"
 #include "vcl/qt/window.h"
+#include "vcl/qt/x11_watch.h"
 
 namespace vcl::qt {
 namespace {
@@ -88,7 +92,10 @@ class ErrorBox final : public QMessageBox {
     // Like the system's message box: a title bar with the close box only.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    setWindowModality(Qt::ApplicationModal);
+    // Modal as the program's own modal windows are, not to Qt, which would
+    // drop the keys typed on their way to the window under the box (Enter
+    // typed ahead to dismiss it); see ModalOverWindows.
+    setWindowModality(Qt::NonModal);
     setDefaultButton(QMessageBox::Ok);
     setEscapeButton(QMessageBox::Ok);
     // The system's box has a plain OK button, whatever the desktop's style
@@ -148,7 +155,29 @@ void ShowErrorBox(const std::string& caption, const std::string& text) {
   // On the heap: it is a child of the active window, which must not be
   // able to delete it a second time.
   QPointer<ErrorBox> box = new ErrorBox(ToQt(caption), ToQt(text), keeper.Window());
-  box->exec();
+  ModalLoop loop;
+  QObject::connect(box, &QDialog::finished, box, [&loop] { loop.End(); });
+  const QMetaObject::Connection gone = QObject::connect(box, &QObject::destroyed, qApp, [&loop] { loop.End(); });
+  // Another program destroyed the box's native window: it has closed, as
+  // its close box would have closed it.
+  const std::unique_ptr<X11WindowWatch> watch = X11WindowWatch::Start(*box, {
+      [&box] {
+        QTimer::singleShot(0, box, [&box] {
+          if (box) box->reject();
+        });
+      },
+      {},
+  });
+  {
+    const ModalOverWindows modal(*box);
+    box->show();
+    box->raise();
+    box->activateWindow();
+    // The application's end (QCoreApplication::exit) ends this loop too.
+    if (box && box->isVisible()) loop.Exec();
+    if (box) box->hide();
+  }
+  QObject::disconnect(gone);
   delete box;
 }
 

@@ -6,7 +6,9 @@
 
 namespace vcl::qt {
 
-// Modal for the whole application: the stop icon, the text, one OK button.
+// Modal over every window of the program: the stop icon, the text, one OK
+// button. Returns once the box is closed (OK, Enter, Escape, its close box,
+// its native window destroyed by another program) or the application ends.
 // Ctrl+C copies caption, text and button to the clipboard in the layout of
 // the Windows message box, which people paste into bug reports.
 void ShowErrorBox(const std::string& caption, const std::string& text);

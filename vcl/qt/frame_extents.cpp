@@ -123,6 +123,18 @@ bool ManagerAnswersRequests(xcb_connection_t* c, xcb_window_t root, const Atoms&
                                                   nullptr))) == wm;
 }
 
+// _NET_FRAME_EXTENTS of the window now: left, right, top, bottom, in the
+// screen's own pixels.
+std::optional<QMargins> ReadExtents(xcb_connection_t* c, QWidget& window, xcb_atom_t extents) {
+  const auto win = static_cast<xcb_window_t>(window.winId());
+  auto reply = Take(xcb_get_property_reply(c, AskProperty(c, win, extents, XCB_ATOM_CARDINAL, 4), nullptr));
+  if (!reply || reply->type != XCB_ATOM_CARDINAL || reply->format != 32 || reply->value_len != 4) return std::nullopt;
+  const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+  const qreal ratio = window.windowHandle() ? window.windowHandle()->devicePixelRatio() : 1.0;
+  auto dip = [ratio](std::uint32_t px) { return static_cast<int>(std::lround(px / ratio)); };
+  return QMargins(dip(v[0]), dip(v[2]), dip(v[1]), dip(v[3]));
+}
+
 }  // namespace
 
 FrameExtentsRequest FrameExtentsRequest::Send(QWidget& window) {
@@ -135,6 +147,9 @@ FrameExtentsRequest FrameExtentsRequest::Send(QWidget& window) {
   const std::optional<xcb_window_t> root = RootAndAtoms(c, win, atoms);
   if (!root || !ManagerAnswersRequests(c, *root, atoms)) return request;
 
+  // An answer to an earlier question (asked before the window's size
+  // hints changed) must not pass for the answer to this one.
+  xcb_delete_property(c, win, atoms.extents);
   xcb_client_message_event_t message{};
   message.response_type = XCB_CLIENT_MESSAGE;
   message.format = 32;
@@ -153,30 +168,32 @@ std::optional<QMargins> FrameExtentsRequest::Answer() {
   extentsAtom_ = 0;
   xcb_connection_t* c = Connection();
   if (extents == XCB_ATOM_NONE || c == nullptr || !window_) return std::nullopt;
-  const auto win = static_cast<xcb_window_t>(window_->winId());
 
   // A manager that lists the request answers within a few milliseconds; the
   // limit only keeps a stuck one from holding up the start.
   using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + std::chrono::milliseconds(250);
   do {
-    auto reply = Take(xcb_get_property_reply(c, AskProperty(c, win, extents, XCB_ATOM_CARDINAL, 4), nullptr));
-    if (reply && reply->type == XCB_ATOM_CARDINAL && reply->format == 32 && reply->value_len == 4) {
-      const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
-      // Left, right, top, bottom, in the screen's own pixels.
-      const qreal ratio = window_->windowHandle() ? window_->windowHandle()->devicePixelRatio() : 1.0;
-      auto dip = [ratio](std::uint32_t px) { return static_cast<int>(std::lround(px / ratio)); };
-      return QMargins(dip(v[0]), dip(v[2]), dip(v[1]), dip(v[3]));
-    }
+    if (std::optional<QMargins> frame = ReadExtents(c, *window_, extents)) return frame;
     std::this_thread::sleep_for(std::chrono::microseconds(100));
   } while (Clock::now() < deadline);
   return std::nullopt;
+}
+
+std::optional<QMargins> CurrentFrameExtents(QWidget& window) {
+  xcb_connection_t* c = Connection();
+  if (c == nullptr) return std::nullopt;
+  Atoms atoms;
+  if (!RootAndAtoms(c, static_cast<xcb_window_t>(window.winId()), atoms) || atoms.extents == XCB_ATOM_NONE)
+    return std::nullopt;
+  return ReadExtents(c, window, atoms.extents);
 }
 
 #else
 
 FrameExtentsRequest FrameExtentsRequest::Send(QWidget&) { return {}; }
 std::optional<QMargins> FrameExtentsRequest::Answer() { return std::nullopt; }
+std::optional<QMargins> CurrentFrameExtents(QWidget&) { return std::nullopt; }
 
 #endif
 

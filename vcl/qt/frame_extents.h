@@ -18,7 +18,8 @@ class FrameExtentsRequest {
  public:
   FrameExtentsRequest() = default;
 
-  // Asks about `window`, creating its native window if need be. Asks
+  // Asks about `window`, which is not mapped yet, creating its native
+  // window if need be; an earlier answer is dropped first. Asks
   // nothing when there is no X11 window manager that says it answers; the
   // frame is then learnt from Qt once the window is mapped.
   static FrameExtentsRequest Send(QWidget& window);
@@ -36,6 +37,11 @@ class FrameExtentsRequest {
 
 // Send and Answer at once.
 std::optional<QMargins> RequestFrameExtents(QWidget& window);
+
+// The frame extents the window manager has set on `window` (mapped or
+// not), in device-independent pixels, as they are now; nothing when it has
+// set none or there is no X11 display.
+std::optional<QMargins> CurrentFrameExtents(QWidget& window);
 
 // The frame that a window of this program was last seen with; the best guess
 // for the next window until its own frame is known. Null before any.

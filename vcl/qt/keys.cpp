@@ -13,10 +13,10 @@ std::optional<driver::KeyPress> ToKeyPress(const QKeyEvent& event) {
     case Qt::Key_Tab: press.key = Key::Tab; break;
     // X11 reports Shift+Tab as its own key symbol.
     case Qt::Key_Backtab: press.key = Key::Tab; press.shift = true; break;
-    case Qt::Key_Return: press.key = Key::Return; break;
+    // The main Enter key and the keypad's are one key to the core.
+    case Qt::Key_Return:
     case Qt::Key_Enter: press.key = Key::Enter; break;
     case Qt::Key_Escape: press.key = Key::Escape; break;
-    case Qt::Key_Space: press.key = Key::Space; break;
     case Qt::Key_Left: press.key = Key::Left; break;
     case Qt::Key_Up: press.key = Key::Up; break;
     case Qt::Key_Right: press.key = Key::Right; break;

@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QMessageLogContext>
 #include <QPixmap>
+#include <QScreen>
 #include <unistd.h>
 
 #include <climits>
@@ -17,7 +18,7 @@
 #include "vcl/qt/built_in_images.h"
 #include "vcl/qt/error_box.h"
 #include "vcl/qt/fonts.h"
-#include "vcl/qt/input_dialog.h"
+#include "vcl/qt/modal_loop.h"
 #include "vcl/qt/session_end.h"
 #include "vcl/qt/text.h"
 #include "vcl/qt/window.h"
@@ -130,8 +131,9 @@ void QtPlatform::Start(driver::PlatformEvents& events, const driver::Application
   sessionEnd_ = std::make_unique<SessionEnd>(events);
 }
 
-std::unique_ptr<driver::WindowPeer> QtPlatform::MakeWindow(driver::WindowEvents& events) {
-  return CreateWindowPeer(events);
+std::unique_ptr<driver::WindowPeer> QtPlatform::MakeWindow(driver::WindowEvents& events,
+                                                           const driver::WindowOptions& options) {
+  return CreateWindowPeer(events, options);
 }
 
 // X11 has no standard way for a launcher to ask for a maximized or
@@ -141,6 +143,25 @@ driver::ShowState QtPlatform::StartupShowState() { return driver::ShowState::Nor
 driver::Size QtPlatform::MeasureText(const TFont& font, const std::string& text) {
   const QFontMetrics metrics(ToQFont(font));
   return {metrics.horizontalAdvance(ToQt(text)), metrics.height()};
+}
+
+driver::Size QtPlatform::MeasureWrappedText(const TFont& font, const std::string& text, int width) {
+  // Laid out as a word-wrapping label lays out plain text (what the
+  // label's height for a width is made of), so that the label shows every
+  // line in the height measured here.
+  const QFontMetrics metrics(ToQFont(font));
+  const QRect lines = metrics.boundingRect(QRect(0, 0, qMax(1, width), 2000),
+                                           Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, ToQt(text));
+  return {lines.width(), lines.height()};
+}
+
+driver::Rect QtPlatform::WorkArea(const driver::WindowPeer* near) {
+  const QWidget* window = near != nullptr ? NativeWidget(*near) : nullptr;
+  const QScreen* screen = window != nullptr ? window->screen() : QGuiApplication::primaryScreen();
+  if (screen == nullptr) return {};
+  // Device-independent pixels, which are the design pixels here.
+  const QRect area = screen->availableGeometry();
+  return {area.x(), area.y(), area.width(), area.height()};
 }
 
 void QtPlatform::RunLoop() {
@@ -157,6 +178,7 @@ void QtPlatform::QuitLoop() {
   // exit() also ends every modal loop running inside the main one; each of
   // them then reports the application's end.
   quitRequested_ = true;
+  ModalLoop::ApplicationEnding();
   if (QCoreApplication::instance() != nullptr) QCoreApplication::exit(0);
 }
 
@@ -164,19 +186,23 @@ driver::ModalEnd QtPlatform::ModalEndNow() const {
   return quitRequested_ ? driver::ModalEnd::ApplicationEnding : driver::ModalEnd::Closed;
 }
 
-driver::ModalEnd QtPlatform::ShowErrorBox(const std::string& caption, const std::string& text) {
-  qt::ShowErrorBox(caption, text);
+driver::ModalEnd QtPlatform::RunModalLoop() {
+  // A loop told to end before it began (QuitLoop) does not begin.
+  if (quitRequested_ || QCoreApplication::instance() == nullptr) return driver::ModalEnd::ApplicationEnding;
+  {
+    // QCoreApplication::exit(), which QuitLoop calls, ends this loop as well.
+    ModalLoop loop;
+    loop.Exec();
+  }
   return ModalEndNow();
 }
 
-driver::InputAnswer QtPlatform::InputQuery(const std::string& caption, const std::string& prompt,
-                                           const std::string& initial, int maxLength) {
-  const std::optional<std::string> typed = RunInputDialog(caption, prompt, initial, maxLength);
-  driver::InputAnswer answer;
-  answer.end = ModalEndNow();
-  answer.confirmed = typed.has_value() && answer.end == driver::ModalEnd::Closed;
-  if (answer.confirmed) answer.text = *typed;
-  return answer;
+void QtPlatform::EndModalLoop() { ModalLoop::EndInnermost(); }
+
+driver::ModalEnd QtPlatform::ShowErrorBox(const std::string& caption, const std::string& text) {
+  if (quitRequested_) return driver::ModalEnd::ApplicationEnding;
+  qt::ShowErrorBox(caption, text);
+  return ModalEndNow();
 }
 
 void QtPlatform::Shutdown() noexcept {

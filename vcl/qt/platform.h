@@ -1,5 +1,6 @@
 #pragma once
-// The Linux platform: one QApplication, its event loop, and the modal boxes.
+// The Linux platform: one QApplication, its event loop, the nested loops of
+// modal windows, and the error box.
 #include <QApplication>
 #include <memory>
 
@@ -16,14 +17,17 @@ class QtPlatform final : public driver::Platform {
 
   std::string ProgramFileName() override;
   void Start(driver::PlatformEvents& events, const driver::ApplicationIdentity& identity) override;
-  std::unique_ptr<driver::WindowPeer> MakeWindow(driver::WindowEvents& events) override;
+  std::unique_ptr<driver::WindowPeer> MakeWindow(driver::WindowEvents& events,
+                                                 const driver::WindowOptions& options) override;
   driver::ShowState StartupShowState() override;
   driver::Size MeasureText(const TFont& font, const std::string& text) override;
+  driver::Size MeasureWrappedText(const TFont& font, const std::string& text, int width) override;
+  driver::Rect WorkArea(const driver::WindowPeer* near) override;
   void RunLoop() override;
   void QuitLoop() override;
+  driver::ModalEnd RunModalLoop() override;
+  void EndModalLoop() override;
   driver::ModalEnd ShowErrorBox(const std::string& caption, const std::string& text) override;
-  driver::InputAnswer InputQuery(const std::string& caption, const std::string& prompt, const std::string& initial,
-                                 int maxLength) override;
   void Shutdown() noexcept override;
   [[noreturn]] void EndProcess(int code) override;
 

@@ -36,6 +36,7 @@
 #include "vcl/qt/keys.h"
 #include "vcl/qt/text.h"
 #include "vcl/qt/upcall.h"
+#include "vcl/qt/x11_watch.h"
 
 namespace vcl::qt {
 namespace {
@@ -76,27 +77,6 @@ void SetTextProperties(QWidget& window, const char* iccm, const char* ewmh, cons
   xcb_flush(c);
 }
 
-// Tells of the X11 windows that are destroyed. Another program may destroy
-// one of ours (XDestroyWindow) without asking; it is gone for good then.
-class DestroyWatch final : public QAbstractNativeEventFilter {
- public:
-  explicit DestroyWatch(std::function<void(xcb_window_t)> destroyed) : destroyed_(std::move(destroyed)) {
-    qApp->installNativeEventFilter(this);
-  }
-  ~DestroyWatch() override {
-    if (qApp != nullptr) qApp->removeNativeEventFilter(this);
-  }
-  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-    if (type != "xcb_generic_event_t") return false;
-    const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    if ((event->response_type & 0x7F) == XCB_DESTROY_NOTIFY)
-      destroyed_(reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window);
-    return false;
-  }
-
- private:
-  std::function<void(xcb_window_t)> destroyed_;
-};
 #else
 void SetTextProperties(QWidget&, const char*, const char*, const QString&) {}
 #endif
@@ -119,13 +99,64 @@ driver::Rect InsideTheScreen(driver::Rect outer) {
   return outer;
 }
 
+// Every window made here that still exists, in the order made.
+QList<QWidget*>& AllWindows() {
+  static QList<QWidget*> windows;
+  return windows;
+}
+
+QPointer<QWidget> g_beingActivated;
+
+bool IsInput(QEvent::Type type) {
+  switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::InputMethod: return true;
+    default: return false;
+  }
+}
+
+// Typed input, which a window under a modal one hands on; the rest of its
+// input it swallows.
+bool IsTyping(QEvent::Type type) {
+  return type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::InputMethod;
+}
+
 // The top-level widget. Its whole client area is a scroll area whose content
 // holds the controls at their design positions; the content is exactly as
 // large as the controls' extent, so scroll bars appear when the client area
 // is smaller and the controls never move with the window.
+//
+// No window here is ever modal to Qt: Qt drops every key that reaches a
+// window its modality blocks, and the keys typed while a modal window opens
+// (before the window manager has given it the keyboard) reach the window
+// that had it. A window with a modal one over it blocks its own input
+// instead and hands its keys on to the modal window, as they came.
 class NativeWindow final : public QWidget {
  public:
-  explicit NativeWindow(driver::WindowEvents& events) : events_(&events) {
+  NativeWindow(driver::WindowEvents& events, const driver::WindowOptions& options)
+      : events_(&events), style_(options.style) {
+    if (style_ == driver::WindowStyle::Dialog) {
+      // A title bar with the close box only (no minimize, no maximize, no
+      // help button), which Qt asks of the window manager through the
+      // window type and the Motif hints.
+      setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                     Qt::WindowCloseButtonHint);
+    }
     setFocusPolicy(Qt::NoFocus);
     scroll_ = new QScrollArea(this);
     scroll_->setFrameShape(QFrame::NoFrame);
@@ -143,33 +174,39 @@ class NativeWindow final : public QWidget {
     // Task bars show a window by its icon name: the application's title,
     // as the program's button on the task bar reads on Windows.
     setWindowIconText(g_applicationTitle);
+    // A dialog stays above the window it belongs to, which the window
+    // manager learns from the transient-for hint.
+    if (options.owner != nullptr) owner_ = NativeWidget(*options.owner);
+    if (owner_ && owner_->windowHandle() != nullptr) {
+      winId();
+      windowHandle()->setTransientParent(owner_->windowHandle());
+    }
     // A window manager that answers tells us its frame before anyone sees
     // the window; asked now, it answers while the controls are being made.
     frameRequest_ = FrameExtentsRequest::Send(*this);
-#ifdef MIN_MAX_HAVE_XCB
-    if (X11Connection() != nullptr) {
-      destroyWatch_ = std::make_unique<DestroyWatch>([this](xcb_window_t window) {
-        // Qt destroys its native window only along with the widget, or to
-        // make a new one; either way the widget no longer names it then.
-        if (!closing_ && window != 0 && window == static_cast<xcb_window_t>(internalWinId()))
-          QTimer::singleShot(0, this, [this] { LostFromOutside(); });
-      });
-    }
-#endif
+    x11_ = X11WindowWatch::Start(*this, {
+        // Another program destroyed the native window; handled once Qt has
+        // finished with the event.
+        [this] {
+          if (!closing_) QTimer::singleShot(0, this, [this] { LostFromOutside(); });
+        },
+        [this] { FrameExtentsChanged(); },
+    });
+    AllWindows().append(this);
   }
 
   // Takes the controls down while this object is still whole: they tell it
   // when they go.
   ~NativeWindow() override {
     closing_ = true;
-#ifdef MIN_MAX_HAVE_XCB
-    destroyWatch_.reset();
-#endif
+    AllWindows().removeAll(this);
+    x11_.reset();
     delete scroll_;
   }
 
   void Detach() { events_ = nullptr; }
   QWidget* Content() const { return content_; }
+  bool IsDialog() const { return style_ == driver::WindowStyle::Dialog; }
 
   void AddControl(QWidget* control) {
     controls_.insert(control);
@@ -181,11 +218,65 @@ class NativeWindow final : public QWidget {
     UpdateExtent();
   }
 
+  // --- a modal window over this one -----------------------------------------
+
+  // Modal windows over this one nest: the last one given is the one on top.
+  void PushModal(QWidget* modal) {
+    const bool wasBlocked = Blocked();
+    modals_.push_back(modal);
+    if (wasBlocked) return;
+    if (QWindow* handle = windowHandle(); handle != nullptr) {
+      blockedHandle_ = handle;
+      handle->installEventFilter(this);
+      // The control under the mouse no longer shows it (as when a modal
+      // window opens over it); mouse moves are swallowed from now on.
+      QEvent leave(QEvent::Leave);
+      QCoreApplication::sendEvent(handle, &leave);
+    }
+  }
+
+  // Null: the one on top.
+  void PopModal(QWidget* modal) {
+    if (modals_.empty()) return;
+    auto it = modals_.end() - 1;
+    if (modal != nullptr) {
+      while (it != modals_.begin() && it->data() != modal) --it;
+      if (it->data() != modal) return;
+    }
+    modals_.erase(it);
+    if (Blocked()) return;
+    if (blockedHandle_) blockedHandle_->removeEventFilter(this);
+    blockedHandle_ = nullptr;
+  }
+
+  bool Blocked() const { return !modals_.empty(); }
+
   // --- outer frame at the design bounds -------------------------------------
 
   void SetOuter(const driver::Rect& outer) {
     wanted_ = InsideTheScreen(outer);
+    if (IsDialog()) {
+      // A dialog's frame cannot be resized: its client area is fixed. The
+      // window manager may frame a window that cannot be resized otherwise
+      // than it told before (no resize handle): asked again, it says so
+      // before the window is mapped.
+      const QSize client = ClientRectFor(*wanted_, frame_).size();
+      if (client != minimumSize() || client != maximumSize()) {
+        setFixedSize(client);
+        if (!shownOnce_) frameRequest_ = FrameExtentsRequest::Send(*this);
+      }
+    }
     ApplyOuter();
+  }
+
+  // The client area at the outer bounds `outer` with the frame `frame`; a
+  // dialog's keeps its fixed size.
+  QRect ClientRectFor(const driver::Rect& outer, const QMargins& frame) const {
+    QRect client(outer.Left + frame.left(), outer.Top + frame.top(),
+                 qMax(1, outer.Width - frame.left() - frame.right()),
+                 qMax(1, outer.Height - frame.top() - frame.bottom()));
+    if (IsDialog() && minimumSize() == maximumSize() && !minimumSize().isEmpty()) client.setSize(minimumSize());
+    return client;
   }
 
   driver::Rect Outer() const {
@@ -199,19 +290,32 @@ class NativeWindow final : public QWidget {
     return FromQRect(frameGeometry());
   }
 
+  // What the frame adds, as far as it is known now: the window manager's
+  // answer, once it has come.
+  driver::Margins Frame() {
+    // Waited for only while nothing is placed by it yet; a later answer
+    // (to the question asked again once a dialog's size is fixed) comes
+    // when the window is shown, and the core is told of it then.
+    if (!shownOnce_ && !wanted_) TakeFrameAnswer();
+    reported_ = frame_;
+    return {frame_.left(), frame_.top(), frame_.right(), frame_.bottom()};
+  }
+
   void ShowAs(driver::ShowState state) {
     if (!shownOnce_) {
-      shownOnce_ = true;
       // The native window exists from here on but is not mapped yet; with
       // the frame known, the window appears at its final size.
       winId();
       // Qt names the icon for EWMH task bars only; older ones read the
       // ICCCM name.
       SetTextProperties(*this, "WM_ICON_NAME", "_NET_WM_ICON_NAME", g_applicationTitle);
-      if (std::optional<QMargins> frame = frameRequest_.Answer()) {
-        frame_ = *frame;
-        RememberFrame(*frame);
+      const bool answered = TakeFrameAnswer();
+      shownOnce_ = true;
+      if (answered) {
         ApplyOuter();
+        // The core placed the window by a frame it was told before the
+        // answer came: it places the window anew.
+        ReportFrameChange();
       } else {
         // Correct the size once the manager has framed the window, if
         // there is one; without one the client area is the outer size.
@@ -228,13 +332,33 @@ class NativeWindow final : public QWidget {
         return;
       case driver::ShowState::Normal: showNormal(); break;
     }
+    raise();
     activateWindow();
+  }
+
+  void Activate() {
+    if (!isVisible()) return;
+    MarkBeingActivated(*this);
+    raise();
+    activateWindow();
+    // The control that had the focus gets it back when the window manager
+    // has activated the window, as no keyboard move.
+    if (QWidget* focus = focusWidget(); focus != nullptr && isActiveWindow() && !focus->hasFocus())
+      focus->setFocus(Qt::ActiveWindowFocusReason);
   }
 
  protected:
   bool event(QEvent* event) override {
     switch (event->type()) {
       case QEvent::WindowActivate:
+        if (Blocked()) {
+          // A window under a modal one passes the keyboard on to it, as
+          // a disabled owner on Windows does.
+          if (QWidget* modal = TopModal(); modal != nullptr && modal->isVisible()) {
+            modal->raise();
+            modal->activateWindow();
+          }
+        }
         if (events_ != nullptr) {
           UpcallScope scope;
           events_->NativeActivate();
@@ -261,7 +385,7 @@ class NativeWindow final : public QWidget {
       return;
     }
     UpcallScope scope;
-    if (!events_->NativeCloseQuery()) {
+    if (Blocked() || !events_->NativeCloseQuery()) {
       event->ignore();
       return;
     }
@@ -270,6 +394,22 @@ class NativeWindow final : public QWidget {
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
+    if (Blocked()) {
+      // The window system's input comes to the native window first; what
+      // is sent to a widget directly comes to the widget.
+      const bool ours = watched == blockedHandle_ ||
+                        (watched->isWidgetType() &&
+                         (watched == this || controls_.contains(static_cast<QWidget*>(watched))));
+      if (ours) {
+        if (IsTyping(event->type())) {
+          HandToModal(*event);
+          return true;
+        }
+        if (IsInput(event->type())) return true;
+        if (event->type() == QEvent::Close && watched == blockedHandle_ && event->spontaneous()) return true;
+      }
+      if (watched == blockedHandle_) return false;
+    }
     switch (event->type()) {
       case QEvent::KeyPress: return KeyPress(watched, static_cast<QKeyEvent*>(event));
       case QEvent::FocusIn:
@@ -287,9 +427,27 @@ class NativeWindow final : public QWidget {
   }
 
  private:
+  QWidget* TopModal() const {
+    for (auto it = modals_.rbegin(); it != modals_.rend(); ++it)
+      if (*it) return it->data();
+    return nullptr;
+  }
+
+  // Typed input that reached this window goes to the modal window's
+  // focused control (the one the core gave the focus last, also before the
+  // modal window is active), the way the modal window's own keys go there.
+  void HandToModal(const QEvent& event) {
+    QWidget* modal = TopModal();
+    if (modal == nullptr) return;
+    QWidget* target = modal->focusWidget() != nullptr ? modal->focusWidget() : modal;
+    const std::unique_ptr<QEvent> copy(event.clone());
+    QCoreApplication::sendEvent(target, copy.get());
+  }
+
   // The native window was destroyed by another program. There is nothing
   // left to ask whether it may close: it has closed (the main window's
-  // close ends the program the ordinary way, with the code 0).
+  // close ends the program the ordinary way, with the code 0, a modal
+  // window's answers as its close box would).
   void LostFromOutside() {
     if (events_ == nullptr || closing_) return;
     UpcallScope scope;
@@ -304,7 +462,7 @@ class NativeWindow final : public QWidget {
     const bool atControl = controls_.contains(widget);
     // A key that a control left unhandled travels on to the window; the
     // core has seen it already.
-    if (!atControl && controls_.contains(QApplication::focusWidget())) return false;
+    if (!atControl && controls_.contains(focusWidget())) return false;
     const std::optional<driver::KeyPress> press = ToKeyPress(*event);
     if (!press) return false;
     bool consumed = false;
@@ -315,13 +473,27 @@ class NativeWindow final : public QWidget {
     return consumed || press->key == driver::Key::Tab;
   }
 
-  bool frameKnown() const { return shownOnce_ && !fitting_ && !frame_.isNull(); }
-
-  QRect ClientRectFor(const driver::Rect& outer, const QMargins& frame) const {
-    return QRect(outer.Left + frame.left(), outer.Top + frame.top(),
-                 qMax(1, outer.Width - frame.left() - frame.right()),
-                 qMax(1, outer.Height - frame.top() - frame.bottom()));
+  // The answer to the question about the frame, if one was asked and not
+  // yet taken.
+  bool TakeFrameAnswer() {
+    const std::optional<QMargins> frame = frameRequest_.Answer();
+    if (!frame) return false;
+    frame_ = *frame;
+    RememberFrame(*frame);
+    return true;
   }
+
+  // Tells the core that the frame differs from what it was told, once;
+  // whether it was told anything.
+  bool ReportFrameChange() {
+    if (!reported_ || *reported_ == frame_ || events_ == nullptr) return false;
+    reported_ = frame_;
+    UpcallScope scope;
+    events_->NativeFrameChanged();
+    return true;
+  }
+
+  bool frameKnown() const { return shownOnce_ && !fitting_ && !frame_.isNull(); }
 
   void ApplyOuter() {
     if (!wanted_) return;
@@ -330,18 +502,18 @@ class NativeWindow final : public QWidget {
     } else {
       // Position the frame, not the client area; with no frame known the
       // client area takes the whole outer size.
-      resize(qMax(1, wanted_->Width - frame_.left() - frame_.right()),
-             qMax(1, wanted_->Height - frame_.top() - frame_.bottom()));
+      resize(ClientRectFor(*wanted_, frame_).size());
       move(wanted_->Left, wanted_->Top);
     }
   }
 
   // The window manager has framed the window with a frame we did not know
-  // beforehand: resize the client area so that the outer frame is as designed.
-  void FitToFrame() {
+  // beforehand: resize the client area so that the outer frame is as
+  // designed. A dialog keeps its client area; the core places it anew.
+  void FitToFrame(std::optional<QMargins> told = std::nullopt) {
     QWindow* handle = windowHandle();
     if (handle == nullptr || !isVisible() || !wanted_) return;
-    const QMargins frame = handle->frameMargins();
+    const QMargins frame = told ? *told : handle->frameMargins();
     if (frame.isNull()) return;
     fitting_ = false;
     RememberFrame(frame);
@@ -350,7 +522,23 @@ class NativeWindow final : public QWidget {
       return;
     }
     frame_ = frame;
-    setGeometry(ClientRectFor(*wanted_, frame_));
+    if (!IsDialog()) setGeometry(ClientRectFor(*wanted_, frame_));
+    ReportFrameChange();
+  }
+
+  // The window manager set the frame extents anew: an answer that came
+  // late, after the window was shown.
+  void FrameExtentsChanged() {
+    if (!shownOnce_ || closing_) return;
+    const std::optional<QMargins> frame = CurrentFrameExtents(*this);
+    if (!frame || *frame == frame_) return;
+    if (fitting_) {
+      FitToFrame(frame);
+    } else {
+      frame_ = *frame;
+      RememberFrame(*frame);
+      ReportFrameChange();
+    }
   }
 
   void UpdateExtent() {
@@ -360,25 +548,29 @@ class NativeWindow final : public QWidget {
   }
 
   driver::WindowEvents* events_;
+  const driver::WindowStyle style_;
+  QPointer<QWidget> owner_;
   QScrollArea* scroll_;
   QWidget* content_;
   QSet<QWidget*> controls_;
   std::optional<driver::Rect> wanted_;
   // The frame the window manager draws, once it has said so (or the last
-  // window's until then).
+  // window's until then), and what the core was told of it last.
   QMargins frame_ = LastKnownFrame();
+  std::optional<QMargins> reported_;
   FrameExtentsRequest frameRequest_;
+  std::vector<QPointer<QWidget>> modals_;
+  QPointer<QWindow> blockedHandle_;
   bool shownOnce_ = false;
   bool fitting_ = false;
   bool closing_ = false;
-#ifdef MIN_MAX_HAVE_XCB
-  std::unique_ptr<DestroyWatch> destroyWatch_;
-#endif
+  std::unique_ptr<X11WindowWatch> x11_;
 };
 
 class WindowPeer final : public driver::WindowPeer {
  public:
-  explicit WindowPeer(driver::WindowEvents& events) : window_(new NativeWindow(events)) {}
+  WindowPeer(driver::WindowEvents& events, const driver::WindowOptions& options)
+      : window_(new NativeWindow(events, options)) {}
   ~WindowPeer() override {
     if (window_) {
       window_->Detach();
@@ -393,17 +585,29 @@ class WindowPeer final : public driver::WindowPeer {
     peer->Widget()->show();
     return peer;
   }
-  void SetCaption(const std::string& caption) override { window_->setWindowTitle(ToQt(caption)); }
-  void SetBounds(const driver::Rect& outer) override { window_->SetOuter(outer); }
-  driver::Rect Bounds() const override { return window_->Outer(); }
+  void SetCaption(const std::string& caption) override { if (window_) window_->setWindowTitle(ToQt(caption)); }
+  void SetBounds(const driver::Rect& outer) override { if (window_) window_->SetOuter(outer); }
+  driver::Rect Bounds() const override { return window_ ? window_->Outer() : driver::Rect{}; }
   void SetColor(TColor color) override {
+    if (!window_) return;
     QPalette pal = window_->palette();
     pal.setColor(QPalette::Window, ToQColor(color));
     window_->setPalette(pal);
   }
-  void SetFont(const TFont& font) override { window_->setFont(ToQFont(font)); }
-  void Show(driver::ShowState state) override { window_->ShowAs(state); }
-  bool Visible() const override { return window_->isVisible(); }
+  void SetFont(const TFont& font) override { if (window_) window_->setFont(ToQFont(font)); }
+  driver::Margins FrameMargins() const override { return window_ ? window_->Frame() : driver::Margins{}; }
+  void Show(driver::ShowState state) override { if (window_) window_->ShowAs(state); }
+  void Hide() override { if (window_) window_->hide(); }
+  bool Visible() const override { return window_ && window_->isVisible(); }
+  void Activate() override { if (window_) window_->Activate(); }
+  void SetModalOver(driver::WindowPeer* modal) override {
+    if (!window_) return;
+    if (modal != nullptr) {
+      window_->PushModal(NativeWidget(*modal));
+    } else {
+      window_->PopModal(nullptr);
+    }
+  }
 
   QWidget* Native() const { return window_; }
 
@@ -412,11 +616,11 @@ class WindowPeer final : public driver::WindowPeer {
 };
 
 // Qt takes a plain top-level QWidget for a client area ("filler" to a
-// screen reader, which passes over it); as a frame it is announced with its
-// title.
+// screen reader, which passes over it); as a frame (or a dialog) it is
+// announced with its title.
 QAccessibleInterface* AccessibleWindow(const QString&, QObject* object) {
   if (auto* window = dynamic_cast<NativeWindow*>(object); window != nullptr)
-    return new QAccessibleWidget(window, QAccessible::Window);
+    return new QAccessibleWidget(window, window->IsDialog() ? QAccessible::Dialog : QAccessible::Window);
   return nullptr;
 }
 
@@ -429,15 +633,36 @@ void KeepTitleEmpty(QWidget& window) {
   if (window.windowTitle().isEmpty()) SetTextProperties(window, "WM_NAME", "_NET_WM_NAME", QString());
 }
 
-std::unique_ptr<driver::WindowPeer> CreateWindowPeer(driver::WindowEvents& events) {
+std::unique_ptr<driver::WindowPeer> CreateWindowPeer(driver::WindowEvents& events,
+                                                     const driver::WindowOptions& options) {
   static const bool accessibleAsFrame = (QAccessible::installFactory(&AccessibleWindow), true);
   (void)accessibleAsFrame;
-  return std::make_unique<WindowPeer>(events);
+  return std::make_unique<WindowPeer>(events, options);
 }
 
 QWidget* NativeWidget(const driver::WindowPeer& peer) {
   const auto* ours = dynamic_cast<const WindowPeer*>(&peer);
   return ours != nullptr ? ours->Native() : nullptr;
 }
+
+ModalOverWindows::ModalOverWindows(QWidget& modal) : modal_(&modal) {
+  for (QWidget* widget : AllWindows()) {
+    auto* window = static_cast<NativeWindow*>(widget);
+    if (window == &modal || !window->isVisible()) continue;
+    window->PushModal(&modal);
+    blocked_.emplace_back(window);
+  }
+}
+
+ModalOverWindows::~ModalOverWindows() {
+  for (const QPointer<QWidget>& widget : blocked_)
+    if (widget) static_cast<NativeWindow*>(widget.data())->PopModal(modal_);
+}
+
+QWidget* WindowBeingActivated() {
+  return g_beingActivated && g_beingActivated->isVisible() ? g_beingActivated.data() : nullptr;
+}
+
+void MarkBeingActivated(QWidget& window) { g_beingActivated = &window; }
 
 }  // namespace vcl::qt

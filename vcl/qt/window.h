@@ -1,7 +1,9 @@
 #pragma once
 // The native top-level window behind a TForm.
+#include <QPointer>
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 #include "vcl/driver/platform.h"
 
@@ -15,10 +17,33 @@ void SetApplicationTitle(const QString& title);
 // after every change of the title.
 void KeepTitleEmpty(QWidget& window);
 
-std::unique_ptr<driver::WindowPeer> CreateWindowPeer(driver::WindowEvents& events);
+std::unique_ptr<driver::WindowPeer> CreateWindowPeer(driver::WindowEvents& events,
+                                                     const driver::WindowOptions& options);
 
 // The top-level widget of a window made by CreateWindowPeer (for tests and
 // tools that look at the native side); null for any other peer.
 QWidget* NativeWidget(const driver::WindowPeer& peer);
+
+// While it lives, `modal`, a box of the platform's own (the error box), is
+// open over every window of the program that is shown: as under a modal
+// form, they take no input of their own, and the keys that still reach
+// them go to the box's focused control.
+class ModalOverWindows {
+ public:
+  explicit ModalOverWindows(QWidget& modal);
+  ~ModalOverWindows();
+  ModalOverWindows(const ModalOverWindows&) = delete;
+  ModalOverWindows& operator=(const ModalOverWindows&) = delete;
+
+ private:
+  QPointer<QWidget> modal_;
+  std::vector<QPointer<QWidget>> blocked_;
+};
+
+// The window that the program made active last (after a modal window over
+// it had gone), which the window manager may not have activated yet: a box
+// that follows at once belongs to it. Null when it is gone or hidden.
+QWidget* WindowBeingActivated();
+void MarkBeingActivated(QWidget& window);
 
 }  // namespace vcl::qt

@@ -1,0 +1,160 @@
+#include "vcl/qt/modal_loop.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "vcl/qt/window.h"
+
+namespace vcl::qt {
+namespace {
+
+bool IsWindowSystemInput(QEvent::Type type) {
+  switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease: return true;
+    default: return false;
+  }
+}
+
+bool IsKey(QEvent::Type type) { return type == QEvent::KeyPress || type == QEvent::KeyRelease; }
+
+class Hold final : public QObject {
+ public:
+  static Hold& Instance() {
+    static Hold* hold = new Hold;
+    return *hold;
+  }
+
+  std::vector<ModalLoop*>& Loops() { return loops_; }
+  std::vector<bool>& Ending() { return ending_; }
+
+  // Whether the loop that processes events now is one that was told to end.
+  bool InnermostEnding() const { return !ending_.empty() && ending_.back(); }
+
+  void Install() {
+    if (installed_ || QCoreApplication::instance() == nullptr) return;
+    installed_ = true;
+    QCoreApplication::instance()->installEventFilter(this);
+  }
+
+  void DeliverSoon() {
+    if (held_.empty() || stepPosted_ || QCoreApplication::instance() == nullptr) return;
+    stepPosted_ = true;
+    QTimer::singleShot(0, this, [this] {
+      stepPosted_ = false;
+      Step();
+    });
+  }
+
+  void Drop() { held_.clear(); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // The window system delivers its input to the native window (QWindow)
+    // first; the widgets get it from there.
+    if (!event->spontaneous() || !watched->isWindowType() || !IsWindowSystemInput(event->type())) return false;
+    if (held_.empty() && !InnermostEnding()) return false;
+    held_.push_back({QPointer<QWindow>(static_cast<QWindow*>(watched)), std::unique_ptr<QEvent>(event->clone())});
+    return true;
+  }
+
+ private:
+  struct Held {
+    QPointer<QWindow> window;
+    std::unique_ptr<QEvent> event;
+  };
+
+  // One event at a time, each from the loop then running: one that opens
+  // a modal window (Enter on a button) runs that window's loop, which
+  // delivers the next.
+  void Step() {
+    if (held_.empty() || InnermostEnding()) return;
+    Held next = std::move(held_.front());
+    held_.pop_front();
+    if (QWindow* target = TargetFor(next); target != nullptr) QCoreApplication::sendEvent(target, next.event.get());
+    DeliverSoon();
+  }
+
+  // The window the event was meant for, while it is shown; a key meant for
+  // a window that has gone goes to the one being activated instead, as
+  // keys typed on Windows go to whichever window has the keyboard when
+  // they are read. A click on a window that has gone clicks nothing.
+  static QWindow* TargetFor(const Held& held) {
+    if (held.window && held.window->isVisible()) return held.window;
+    if (!IsKey(held.event->type())) return nullptr;
+    if (QWidget* next = WindowBeingActivated(); next != nullptr && next->windowHandle() != nullptr)
+      return next->windowHandle();
+    QWindow* focus = QGuiApplication::focusWindow();
+    return focus != nullptr && focus->isVisible() ? focus : nullptr;
+  }
+
+  std::vector<ModalLoop*> loops_;
+  std::vector<bool> ending_;
+  std::deque<Held> held_;
+  bool installed_ = false;
+  bool stepPosted_ = false;
+};
+
+}  // namespace
+
+ModalLoop::ModalLoop() {
+  Hold& hold = Hold::Instance();
+  hold.Install();
+  hold.Loops().push_back(this);
+  hold.Ending().push_back(false);
+}
+
+ModalLoop::~ModalLoop() {
+  Hold& hold = Hold::Instance();
+  for (std::size_t i = hold.Loops().size(); i-- > 0;) {
+    if (hold.Loops()[i] != this) continue;
+    hold.Loops().erase(hold.Loops().begin() + static_cast<std::ptrdiff_t>(i));
+    hold.Ending().erase(hold.Ending().begin() + static_cast<std::ptrdiff_t>(i));
+    break;
+  }
+  hold.DeliverSoon();
+}
+
+void ModalLoop::Exec() {
+  if (!ending_) loop_.exec(QEventLoop::DialogExec);
+}
+
+void ModalLoop::End() {
+  if (ending_) return;
+  ending_ = true;
+  Hold& hold = Hold::Instance();
+  for (std::size_t i = hold.Loops().size(); i-- > 0;)
+    if (hold.Loops()[i] == this) hold.Ending()[i] = true;
+  loop_.exit(0);
+}
+
+void ModalLoop::EndInnermost() {
+  Hold& hold = Hold::Instance();
+  for (std::size_t i = hold.Loops().size(); i-- > 0;) {
+    if (hold.Ending()[i]) continue;
+    hold.Loops()[i]->End();
+    return;
+  }
+}
+
+void ModalLoop::ApplicationEnding() { Hold::Instance().Drop(); }
+
+}  // namespace vcl::qt
