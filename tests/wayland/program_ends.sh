@@ -53,7 +53,8 @@ for signal in TERM HUP; do
   windows_watch_start
   kill -"$signal" "$APP_PID"
   expect_end "SIG$signal during the dialog"
-  expect_eq "SIG$signal during the dialog: windows made after the signal" "" "$(windows_made "$program_pid")"
+  made=$(windows_made "$program_pid")
+  expect_eq "SIG$signal during the dialog: windows made after the signal" "" "$made"
   expect_eq "SIG$signal during the dialog: no error text on stderr" "" "$(grep -F 'valid integer' "$program_log" || true)"
   windows_watch_stop
 done

@@ -42,7 +42,8 @@ expect_focused_box "Edit2 empty at start" ""
 keys Tab
 expect_focused_box "Edit3 empty at start" ""
 expect_quiet "Enter in an edit box and Escape in the window"
-expect_eq "windows the program made: the main window only" "Form1" "$(windows_made)"
+made=$(windows_made)
+expect_eq "windows the program made: the main window only" "Form1" "$made"
 windows_watch_stop
 expect_eq "nothing on stderr at start" "" "$(cat "$(app_log)")"
 app_kill

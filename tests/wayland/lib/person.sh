@@ -387,19 +387,20 @@ windows_watch_stop() {
 }
 session_on_stop windows_watch_stop
 
-# The window events seen so far for the program's windows: one line each,
-# "<change> <title>" (new, close, focus, title, ...).
-windows_events() {
-  jq -r -n --argjson pid "${1:-${APP_PID:-0}}" \
-    'inputs | select(.change? and .container.pid? == $pid) | "\(.change) \(.container.name)"' "$_watch_log" 2>/dev/null || true
-}
-
 # The titles of the windows the program made since windows_watch_start, in
 # the order they were made (sway titles a window after it makes it: the
-# last title each had).
+# last title each had). Ends the watch, so that its record is complete.
 windows_made() { # [pid]
-  jq -r -n --argjson pid "${1:-${APP_PID:-0}}" \
-    '[inputs | select(.change? and .container.pid? == $pid)] | group_by(.container.id)
-     | map(select(any(.[]; .change == "new")) | (map(.container.name | select(. != null)) | last) // "(untitled)")
-     | .[]' "$_watch_log" 2>/dev/null || true
+  # sway sends its events in order: once a tick of ours is in the record,
+  # so is every window event before it.
+  local tick="min_max e2e sync $RANDOM"
+  wl_run swaymsg -t send_tick "$tick" >/dev/null
+  _watch_has_tick() { jq -e -n --arg t "$1" '[inputs | select(.payload? == $t)] | length > 0' "$_watch_log" >/dev/null 2>&1; }
+  poll _watch_has_tick "$tick" || die "the window record did not catch up"
+  windows_watch_stop
+  { jq -c -n --argjson pid "${1:-${APP_PID:-0}}" \
+      'inputs | select(.change? and .container.pid? == $pid) | {id: .container.id, change, name: .container.name}' \
+      "$_watch_log" 2>/dev/null || true; } |
+    jq -r -s 'group_by(.id) | map(select(any(.[]; .change == "new"))
+      | (map(.name | select(. != null)) | last) // "(untitled)") | .[]'
 }
