@@ -164,6 +164,47 @@ std::string WithFullStop(std::string_view message) {
   return text;
 }
 
+std::string WithBreaksInLongWords(std::string_view text, int widest, std::string_view mark,
+                                  const std::function<int(std::string_view)>& width) {
+  const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
+  // A UTF-8 character goes on over its continuation bytes.
+  const auto characterEnd = [](std::string_view word, std::size_t at) {
+    ++at;
+    while (at < word.size() && (static_cast<unsigned char>(word[at]) & 0xC0) == 0x80) ++at;
+    return at;
+  };
+  std::string shown;
+  shown.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (isSpace(text[i])) {
+      shown += text[i++];
+      continue;
+    }
+    std::size_t end = i;
+    while (end < text.size() && !isSpace(text[end])) ++end;
+    std::string_view rest = text.substr(i, end - i);
+    i = end;
+    if (width(rest) <= widest) {
+      shown += rest;
+      continue;
+    }
+    // The longest piece that fits, again and again: pieces of whole characters.
+    while (!rest.empty()) {
+      std::size_t piece = characterEnd(rest, 0);
+      while (piece < rest.size()) {
+        const std::size_t next = characterEnd(rest, piece);
+        if (width(rest.substr(0, next)) > widest) break;
+        piece = next;
+      }
+      shown += rest.substr(0, piece);
+      rest.remove_prefix(piece);
+      if (!rest.empty()) shown += mark;
+    }
+  }
+  return shown;
+}
+
 std::string ExceptionMessage(std::exception_ptr error) {
   if (!error) return {};
   try {

@@ -1,6 +1,7 @@
 #pragma once
 // The two text rules of the application object.
 #include <exception>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,18 @@ std::string TitleFromProgramFile(std::string_view path);
 // or its last byte is '.' or any other code of 46 or less (' ', '!', '\'',
 // ')', ',', '-', ...).
 std::string WithFullStop(std::string_view message);
+
+// The error box's text as a box shows it when a word (a run without white
+// space, such as a long number that was no valid entry) is wider than
+// `widest` in the box's font: such a word is cut into pieces, each as wide
+// as fits in `widest` (one character at least), with `mark` between them,
+// a line break or a break opportunity, so that the word wraps instead of
+// being cut off at the box's edge or making the box wider than the screen.
+// Other words stay whole, so a line still breaks between words where it
+// can. `width` measures a piece of the text (UTF-8) in the box's font. The
+// message itself, what the box copies, stays as it was.
+std::string WithBreaksInLongWords(std::string_view text, int widest, std::string_view mark,
+                                  const std::function<int(std::string_view)>& width);
 
 // The message of an exception: Message() of the program's exceptions,
 // "Out of memory" for std::bad_alloc, what() of any other std::exception,

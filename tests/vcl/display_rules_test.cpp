@@ -3,6 +3,9 @@
 
 #include <new>
 #include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "vcl/display_rules.h"
 #include "vcl/sysutils.h"
@@ -77,6 +80,50 @@ TEST(ExceptionMessage, TakesEachKindOfErrorsText) {
   EXPECT_EQ(vcl::ExceptionMessage(std::make_exception_ptr(std::bad_alloc())), "Out of memory");
   EXPECT_EQ(vcl::ExceptionMessage(std::make_exception_ptr(std::runtime_error("disk on fire"))), "disk on fire");
   EXPECT_EQ(vcl::ExceptionMessage(std::make_exception_ptr(42)), "Unknown error");
+}
+
+}  // namespace
+
+namespace {
+
+// Every byte one unit wide: the rule's decisions, without a font.
+int BytesWide(std::string_view piece) { return static_cast<int>(piece.size()); }
+
+struct BreakCase {
+  const char* text;
+  int widest;
+  const char* shown;  // with "|" as the mark
+};
+
+class LongWordRule : public ::testing::TestWithParam<BreakCase> {};
+
+TEST_P(LongWordRule, OnlyWordsWiderThanTheLimitAreCutIntoPiecesThatFit) {
+  EXPECT_EQ(vcl::WithBreaksInLongWords(GetParam().text, GetParam().widest, "|", BytesWide), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, LongWordRule,
+    ::testing::Values(
+        // Words that fit stay whole, however long the text.
+        BreakCase{"'12a' is not a valid integer value.", 10, "'12a' is not a valid integer value."},
+        // The word just at the limit stays; one byte more and it is cut where the limit is.
+        BreakCase{"'1234' x", 6, "'1234' x"}, BreakCase{"'12345' x", 6, "'12345|' x"},
+        BreakCase{"12345678901234", 4, "1234|5678|9012|34"},
+        // The white space between words, line breaks and tabs included, is kept as it is.
+        BreakCase{"ab  cdefgh\n\tij", 3, "ab  cde|fgh\n\tij"},
+        // A character of several bytes is never split ("źżź", 2 bytes each), and a
+        // piece holds one character even where that alone is too wide.
+        BreakCase{"\xC5\xBA\xC5\xBC\xC5\xBA", 4, "\xC5\xBA\xC5\xBC|\xC5\xBA"},
+        BreakCase{"\xC5\xBA\xC5\xBC", 1, "\xC5\xBA|\xC5\xBC"}, BreakCase{"", 1, ""},
+        BreakCase{"   ", 0, "   "}));
+
+TEST(LongWordRule, MeasuresWholeWordsFirst) {
+  std::vector<std::string> measured;
+  vcl::WithBreaksInLongWords("one two  three", 100, "|", [&](std::string_view piece) {
+    measured.emplace_back(piece);
+    return 0;
+  });
+  EXPECT_EQ(measured, (std::vector<std::string>{"one", "two", "three"}));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #pragma once
 // The system's message box for an error: the stop icon and one OK button.
-// (It copies its caption, text and button to the clipboard on Ctrl+C by itself.)
+// A word too wide for the box is cut into lines in the text the box shows
+// (WithBreaksInLongWords); Ctrl+C copies what Windows' box copies, its
+// caption, text and button, with the message as it is, under Wine too.
 #include <windows.h>
 
 #include <string>

@@ -135,7 +135,7 @@ click_close_box_of() { # title
   xdotool mousemove "${xy[0]}" "${xy[1]}" click 1
 }
 
-ERR_TEXT="" ERR_BUTTONS="" ERR_ICON="" ERR_MAIN_ENABLED=""
+ERR_TEXT="" ERR_SHOWN="" ERR_BUTTONS="" ERR_ICON="" ERR_MAIN_ENABLED=""
 
 # The X window that shows a Windows window: the visible one of the same
 # title, the one with the same rectangle if there are several. (The hidden
@@ -168,7 +168,10 @@ read_error_box() { # screenshot name
   shot "${1:-error}"
   facts=$(probe box "$hwnd")
   ERR_CAPTION=$(fact caption <<<"$facts")
-  ERR_TEXT=$(fact text <<<"$facts")
+  ERR_SHOWN=$(fact text <<<"$facts")
+  # What a person reads: the message, whose long word the box shows cut
+  # into lines (the probe writes a line break as \r\n).
+  ERR_TEXT=${ERR_SHOWN//\\r\\n/}
   ERR_BUTTONS=$(fact buttons <<<"$facts")
   ERR_ICON=$(fact icon <<<"$facts")
   ERR_MAIN_ENABLED=$(probe info "$APP_HWND" | fact enabled)
