@@ -1,5 +1,6 @@
 // The Qt backend on its own, driven through the seam the way the core drives
 // it, with recording stand-ins for the core's up-calls.
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
@@ -22,6 +23,8 @@
 #include <malloc.h>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "tests/support/recording_events.h"
 #include "vcl/driver/platform.h"
@@ -30,7 +33,7 @@
 #include "vcl/qt/controls.h"
 #include "vcl/qt/error_box.h"
 #include "vcl/qt/fonts.h"
-#include "vcl/qt/input_dialog.h"
+#include "vcl/qt/frame_extents.h"
 #include "vcl/qt/keys.h"
 #include "vcl/qt/session_end.h"
 #include "vcl/qt/window.h"
@@ -45,6 +48,9 @@ namespace vcl::driver {
 char* toString(const Rect& r) {
   return qstrdup(QStringLiteral("Rect(%1, %2, %3 x %4)").arg(r.Left).arg(r.Top).arg(r.Width).arg(r.Height).toUtf8());
 }
+char* toString(const Margins& m) {
+  return qstrdup(QStringLiteral("Margins(%1, %2, %3, %4)").arg(m.Left).arg(m.Top).arg(m.Right).arg(m.Bottom).toUtf8());
+}
 }  // namespace vcl::driver
 
 namespace {
@@ -57,17 +63,23 @@ QWidget* WidgetOf(const std::unique_ptr<ControlPeer>& peer) {
   return static_cast<vcl::qt::ControlPeerBase*>(peer.get())->Widget();
 }
 
+// The core's window, which also hears of frames learnt late.
+struct FormEvents : RecordingWindow {
+  int frameChanges = 0;
+  void NativeFrameChanged() noexcept override { ++frameChanges; }
+};
+
 // A window like the program's, built through the seam: a label, two edit
 // boxes and two buttons.
 struct SmallForm {
-  RecordingWindow events;
+  FormEvents events;
   RecordingControl labelEvents, edit1Events, edit2Events, button1Events, button2Events;
   std::unique_ptr<WindowPeer> window;
   std::unique_ptr<ControlPeer> label, edit1, edit2, button1, button2;
   QWidget* native = nullptr;
 
-  explicit SmallForm(Platform& platform) {
-    window = platform.MakeWindow(events);
+  explicit SmallForm(Platform& platform, const WindowOptions& options = {}) {
+    window = platform.MakeWindow(events, options);
     window->SetBounds({71, 186, 400, 235});
     window->SetCaption("Form1");
     window->SetColor(vcl::clBtnFace);
@@ -209,10 +221,11 @@ class BackendTest : public QObject {
     QTest::newRow("Tab") << int(Qt::Key_Tab) << 0 << int(Key::Tab) << false;
     QTest::newRow("Backtab") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << int(Key::Tab) << true;
     QTest::newRow("Backtab without shift") << int(Qt::Key_Backtab) << 0 << int(Key::Tab) << true;
-    QTest::newRow("Return") << int(Qt::Key_Return) << 0 << int(Key::Return) << false;
+    QTest::newRow("Return") << int(Qt::Key_Return) << 0 << int(Key::Enter) << false;
     QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << int(Key::Enter) << false;
     QTest::newRow("Escape") << int(Qt::Key_Escape) << 0 << int(Key::Escape) << false;
-    QTest::newRow("Space") << int(Qt::Key_Space) << 0 << int(Key::Space) << false;
+    // A focused button's own press.
+    QTest::newRow("Space") << int(Qt::Key_Space) << 0 << -1 << false;
     QTest::newRow("Left") << int(Qt::Key_Left) << 0 << int(Key::Left) << false;
     QTest::newRow("Up") << int(Qt::Key_Up) << 0 << int(Key::Up) << false;
     QTest::newRow("Right") << int(Qt::Key_Right) << 0 << int(Key::Right) << false;
@@ -340,7 +353,7 @@ class BackendTest : public QObject {
     PressKey(Qt::Key_Return);
     QCOMPARE(form.events.keys.size(), size_t{2});
     QCOMPARE(form.events.keys[0].key, Key::Escape);
-    QCOMPARE(form.events.keys[1].key, Key::Return);
+    QCOMPARE(form.events.keys[1].key, Key::Enter);
     // Keys without a meaning to the core stay with the control.
     PressKey(Qt::Key_A);
     QCOMPARE(form.events.keys.size(), size_t{2});
@@ -351,14 +364,18 @@ class BackendTest : public QObject {
     SmallForm form(*platform_);
     QVERIFY(form.ShowAndActivate());
     form.events.onKey = [](const KeyPress&) { return true; };
-    form.button1->GiveFocus(vcl::driver::FocusReason::Other);
-    PressKey(Qt::Key_Space);
-    PressKey(Qt::Key_Right);
-    QCOMPARE(form.button1Events.clicks, 0);
-    QVERIFY(form.button1->Focused());
+    form.edit1->SetText("12");
     form.edit1->GiveFocus(vcl::driver::FocusReason::Other);
+    auto* edit = qobject_cast<QLineEdit*>(WidgetOf(form.edit1));
+    edit->setCursorPosition(2);
+    PressKey(Qt::Key_Left);
+    PressKey(Qt::Key_Return);
+    QCOMPARE(edit->cursorPosition(), 2);
+    QCOMPARE(form.events.keys.size(), size_t{2});
+    // Keys without a meaning to the core never reach it.
     PressKey(Qt::Key_Space);
-    QCOMPARE(QString::fromStdString(form.edit1->Text()), QString());
+    QCOMPARE(form.events.keys.size(), size_t{2});
+    QCOMPARE(QString::fromStdString(form.edit1->Text()), QStringLiteral("12 "));
   }
 
   void buttonPresses() {
@@ -662,7 +679,8 @@ class BackendTest : public QObject {
       QCOMPARE(box->windowTitle(), QStringLiteral("min_max"));
       QCOMPARE(box->text(), QStringLiteral("'<b>' is not a valid integer value."));
       QCOMPARE(box->textFormat(), Qt::PlainText);
-      QCOMPARE(box->windowModality(), Qt::ApplicationModal);
+      // Modal the program's way, not Qt's (see errorBoxTakesTheKeysOfTheWindowUnder).
+      QCOMPARE(box->windowModality(), Qt::NonModal);
       QVERIFY(box->windowFlags().testFlag(Qt::WindowCloseButtonHint));
       QVERIFY(!box->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
       QVERIFY(!box->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
@@ -789,179 +807,194 @@ class BackendTest : public QObject {
                             "---------------------------\nOK   Save & go   \n---------------------------\n"));
   }
 
-  void inputDialogLayoutAndKeys() {
+  // A dialog-style window: a title bar with the close box only, a client
+  // area of fixed size, above the window it belongs to, and not modal to Qt
+  // (whose modality would drop the keys typed while it opens).
+  void dialogStyleWindow() {
+    SmallForm owner(*platform_);
+    QVERIFY(owner.ShowAndActivate());
+    SmallForm dialog(*platform_, {WindowStyle::Dialog, owner.window.get()});
+    dialog.window->SetBounds({300, 200, 272, 115});
+    const Qt::WindowFlags flags = dialog.native->windowFlags();
+    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
+    QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
+    QVERIFY(flags.testFlag(Qt::WindowTitleHint));
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowContextHelpButtonHint));
+    QCOMPARE(dialog.native->windowModality(), Qt::NonModal);
+    QVERIFY(!dialog.native->minimumSize().isEmpty());
+    QCOMPARE(dialog.native->minimumSize(), dialog.native->maximumSize());
+    QVERIFY(dialog.native->windowHandle() != nullptr);
+    QCOMPARE(dialog.native->windowHandle()->transientParent(), owner.native->windowHandle());
+    // A screen reader announces it as a dialog, the owner as a frame.
+    QCOMPARE(QAccessible::queryAccessibleInterface(dialog.native)->role(), QAccessible::Dialog);
+    QCOMPARE(QAccessible::queryAccessibleInterface(owner.native)->role(), QAccessible::Window);
+    // The main window's kind keeps every system button and a sizeable frame.
+    QVERIFY(!owner.native->windowFlags().testFlag(Qt::CustomizeWindowHint));
+    QCOMPARE(owner.native->minimumSize(), QSize(0, 0));
+
+    QVERIFY(dialog.ShowAndActivate());
+    // Placed as the core asked, the client area fixed at the outer size
+    // less the frame.
+    QTRY_COMPARE(dialog.window->Bounds(), (Rect{300, 200, 272, 115}));
+    const Margins frame = dialog.window->FrameMargins();
+    QCOMPARE(dialog.native->size(), QSize(272 - frame.Left - frame.Right, 115 - frame.Top - frame.Bottom));
+    dialog.window->Hide();
+    QVERIFY(!dialog.window->Visible());
+  }
+
+  // What the frame adds: the best guess until the window is shown (the
+  // frame other windows had); one that turns out otherwise once it is
+  // shown is reported, and from then on FrameMargins gives it.
+  void aFrameLearntLateIsReported() {
+    // The offscreen platform frames its windows as a window manager would
+    // that says nothing beforehand.
+    vcl::qt::RememberFrame(QMargins());
+    SmallForm dialog(*platform_, {WindowStyle::Dialog, nullptr});
+    QCOMPARE(dialog.window->FrameMargins(), (Margins{0, 0, 0, 0}));
+    dialog.window->SetBounds({300, 200, 272, 115});
+    const QSize client = dialog.native->size();
+    QVERIFY(dialog.ShowAndActivate());
+    QTRY_VERIFY(dialog.events.frameChanges > 0);
+    const Margins frame = dialog.window->FrameMargins();
+    const QMargins qtFrame = dialog.native->windowHandle()->frameMargins();
+    QCOMPARE(frame, (Margins{qtFrame.left(), qtFrame.top(), qtFrame.right(), qtFrame.bottom()}));
+    QVERIFY(frame != (Margins{0, 0, 0, 0}));
+    // A dialog keeps its client area; the core places the frame anew.
+    QCOMPARE(dialog.native->size(), client);
+    const int told = dialog.events.frameChanges;
+    // The next window starts from the frame learnt.
+    SmallForm next(*platform_, {WindowStyle::Dialog, nullptr});
+    QCOMPARE(next.window->FrameMargins(), frame);
+    QVERIFY(next.ShowAndActivate());
+    QTest::qWait(50);
+    QCOMPARE(next.events.frameChanges, 0);
+    QCOMPARE(dialog.events.frameChanges, told);
+  }
+
+  // After a modal window over it has gone, the window becomes the active
+  // one again with the focus where it was, as no keyboard move.
+  void activateGivesTheFocusBack() {
     SmallForm form(*platform_);
     QVERIFY(form.ShowAndActivate());
-    form.edit1->GiveFocus(vcl::driver::FocusReason::Other);
-    bool seen = false;
-    OnNextModal([&](QWidget* modal) {
-      seen = true;
-      auto* dialog = qobject_cast<QDialog*>(modal);
-      QVERIFY(dialog != nullptr);
-      QCOMPARE(dialog->windowTitle(), QStringLiteral("Wprowadz liczbe"));
-      QCOMPARE(dialog->windowModality(), Qt::ApplicationModal);
-      // Fixed size; a title bar with the close box only.
-      QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
-      const Qt::WindowFlags flags = dialog->windowFlags();
-      QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
-      QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
-      QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
-      QVERIFY(!flags.testFlag(Qt::WindowContextHelpButtonHint));
-      // Centred on the screen (no frame offscreen).
-      const QRect screen = dialog->screen()->geometry();
-      QVERIFY(qAbs(dialog->frameGeometry().center().x() - screen.center().x()) <= 1);
-      QVERIFY(qAbs(dialog->frameGeometry().center().y() - screen.center().y()) <= 1);
-      const QFontInfo font(dialog->font());
-      QCOMPARE(font.family(), QStringLiteral("Liberation Sans"));
-      QCOMPARE(font.pixelSize(), 11);
-
-      auto* prompt = dialog->findChild<QLabel*>();
-      auto* edit = dialog->findChild<QLineEdit*>();
-      const auto buttons = dialog->findChildren<QPushButton*>();
-      QCOMPARE(prompt->text(), QStringLiteral("Podaj liczbe n"));
-      QVERIFY(prompt->wordWrap());
-      QCOMPARE(buttons.size(), 2);
-      QPushButton* ok = buttons[0];
-      QPushButton* cancel = buttons[1];
-      QCOMPARE(ok->text(), QStringLiteral("OK"));
-      QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
-      QVERIFY(ok->isDefault());
-      // From top to bottom: prompt, edit box, the buttons side by side.
-      QVERIFY(prompt->geometry().bottom() < edit->geometry().top());
-      QVERIFY(edit->geometry().bottom() < ok->geometry().top());
-      QCOMPARE(ok->geometry().top(), cancel->geometry().top());
-      QVERIFY(ok->geometry().right() < cancel->geometry().left());
-      QVERIFY(dialog->rect().contains(cancel->geometry()));
-
-      QVERIFY(edit->hasFocus());
-      QCOMPARE(edit->text(), QStringLiteral("7"));
-      QCOMPARE(edit->selectedText(), QStringLiteral("7"));
-      QCOMPARE(edit->maxLength(), 255);
-      // Tab order: edit box, OK, Cancel, and round again.
-      PressKey(Qt::Key_Tab);
-      QVERIFY(ok->hasFocus());
-      PressKey(Qt::Key_Tab);
-      QVERIFY(cancel->hasFocus());
-      PressKey(Qt::Key_Tab);
-      QVERIFY(edit->hasFocus());
-      edit->selectAll();
-      TypeText(QStringLiteral("15"));  // replaces the selected default
-      PressKey(Qt::Key_Return);
-    });
-    const vcl::driver::InputAnswer result = platform_->InputQuery("Wprowadz liczbe", "Podaj liczbe n", "7", 255);
-    QVERIFY(seen);
-    QVERIFY(result.confirmed);
-    QCOMPARE(result.text, std::string("15"));
+    form.edit2->GiveFocus(vcl::driver::FocusReason::Other);
+    QWidget other;
+    other.resize(100, 100);
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    const int focusIns = form.edit2Events.focusIns;
+    form.window->Activate();
     QTRY_COMPARE(QApplication::activeWindow(), form.native);
-    QTRY_VERIFY(form.edit1->Focused());
+    QTRY_VERIFY(form.edit2->Focused());
+    QVERIFY(form.edit2Events.focusIns > focusIns);
+    QVERIFY(!form.native->testAttribute(Qt::WA_KeyboardFocusChange));
   }
 
-  void inputDialogOutcomes_data() {
-    QTest::addColumn<QString>("road");
-    QTest::addColumn<bool>("confirmed");
-    QTest::newRow("OK untouched") << "ok" << true;
-    QTest::newRow("Enter") << "enter" << true;
-    QTest::newRow("Cancel") << "cancel" << false;
-    QTest::newRow("Escape") << "escape" << false;
-    QTest::newRow("close box") << "close" << false;
-  }
-  void inputDialogOutcomes() {
-    QFETCH(QString, road);
-    QFETCH(bool, confirmed);
+  // A window under a modal one takes no input of its own: keys that reach
+  // it go, press and release in order, to the control that has the focus
+  // in the modal window (also before that window is shown or active),
+  // through the way the modal window's own keys take, so that its keys of
+  // meaning reach the core of the modal window; clicks, the wheel and the
+  // close box do nothing.
+  void aWindowUnderAModalOneHandsItsKeysOn() {
     SmallForm form(*platform_);
     QVERIFY(form.ShowAndActivate());
-    OnNextModal([&](QWidget* modal) {
-      const auto buttons = modal->findChildren<QPushButton*>();
-      if (road == "ok") QTest::mouseClick(buttons[0], Qt::LeftButton);
-      if (road == "enter") PressKey(Qt::Key_Return);
-      if (road == "cancel") QTest::mouseClick(buttons[1], Qt::LeftButton);
-      if (road == "escape") PressKey(Qt::Key_Escape);
-      if (road == "close") modal->windowHandle()->close();
-    });
-    const auto result = platform_->InputQuery("Wprowadz liczbe", "Podaj liczbe n", "", 255);
-    QCOMPARE(result.confirmed, confirmed);
-    QCOMPARE(result.text, std::string());
-    QVERIFY(result.end == vcl::driver::ModalEnd::Closed);
-    QTRY_COMPARE(QApplication::activeWindow(), form.native);
-  }
-
-  void inputDialogTakesAtMost255Characters() {
-    OnNextModal([](QWidget*) {
-      TypeText(QString(300, u'9'));
-      PressKey(Qt::Key_Return);
-    });
-    const auto result = platform_->InputQuery("Wprowadz liczbe", "Podaj liczbe n", "", 255);
-    QVERIFY(result.confirmed);
-    QCOMPARE(result.text.size(), std::size_t{255});
-  }
-
-  void pastingALineIntoTheInputDialog() {
-    QApplication::clipboard()->setText(QStringLiteral("42\n"));
-    OnNextModal([](QWidget*) {
-      PressKey(Qt::Key_V, Qt::ControlModifier);
-      PressKey(Qt::Key_Return);
-    });
-    const auto result = platform_->InputQuery("Wprowadz liczbe", "Podaj liczbe n", "", 255);
-    QVERIFY(result.confirmed);
-    QCOMPARE(result.text, std::string("42"));
-  }
-
-  // Keys typed before the dialog has the keyboard, which the toolkit had read
-  // but not yet delivered to the window that had it, go to the dialog's
-  // edit box in the order they were typed.
-  void keysTypedBeforeTheDialogOpensReachIt() {
-    SmallForm form(*platform_);
-    QVERIFY(form.ShowAndActivate());
-    QWidget* button = WidgetOf(form.button1);
     form.button1->GiveFocus(vcl::driver::FocusReason::Other);
-    std::optional<vcl::driver::InputAnswer> answer;
-    form.button1Events.onClick = [&] {
-      for (const auto& [key, text] : {std::pair{Qt::Key_1, "1"}, {Qt::Key_0, "0"}, {Qt::Key_Return, "\r"}}) {
-        QCoreApplication::postEvent(button, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, QString::fromLatin1(text)));
-        QCoreApplication::postEvent(button, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, QString::fromLatin1(text)));
-      }
-      answer = platform_->InputQuery("Wprowadz liczbe", "Podaj liczbe n", "", 255);
+    SmallForm dialog(*platform_, {WindowStyle::Dialog, form.window.get()});
+    dialog.edit1->GiveFocus(vcl::driver::FocusReason::Other);
+    form.window->SetModalOver(dialog.window.get());
+    QWindow* blocked = form.native->windowHandle();
+
+    // As the window system delivers them: to the window that has the keyboard.
+    QTest::keyClick(blocked, Qt::Key_Minus, Qt::NoModifier);
+    QTest::keyClick(blocked, Qt::Key_1);
+    // Sent to the blocked window's control itself.
+    QTest::keyClick(WidgetOf(form.button1), Qt::Key_2);
+    QTest::keyClick(blocked, Qt::Key_Return);
+    QCOMPARE(QString::fromStdString(dialog.edit1->Text()), QStringLiteral("-12"));
+    QCOMPARE(dialog.events.keys.size(), size_t{1});
+    QCOMPARE(dialog.events.keys[0].key, Key::Enter);
+    QVERIFY(form.events.keys.empty());
+
+    // The core moves the dialog's focus on Tab; the keys follow it.
+    dialog.events.onKey = [&](const KeyPress& k) {
+      if (k.key != Key::Tab) return false;
+      dialog.button2->GiveFocus(vcl::driver::FocusReason::Keyboard);
+      return true;
     };
-    // Synchronisation only: a dialog the keys never reached is closed unanswered.
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] {
-      if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
-    });
-    guard.start(3000);
-    QTest::mouseClick(button, Qt::LeftButton);
-    QVERIFY(answer.has_value());
-    QVERIFY(answer->confirmed);
-    QCOMPARE(answer->text, std::string("10"));
+    QTest::keyClick(blocked, Qt::Key_Tab);
+    QTest::keyClick(blocked, Qt::Key_Space);  // the button's own press, on press and release
+    QCOMPARE(dialog.button2Events.clicks, 1);
+    QCOMPARE(form.button1Events.clicks, 0);
+    QVERIFY(form.events.keys.empty());
+
+    // Clicks and the close box do nothing; the core is not asked.
+    QTest::mouseClick(blocked, Qt::LeftButton, {}, WidgetOf(form.button2)->geometry().center());
+    QTest::mouseClick(WidgetOf(form.button1), Qt::LeftButton);
+    QCOMPARE(form.button1Events.clicks + form.button2Events.clicks, 0);
+    blocked->close();
+    QCOMPARE(form.events.closeQueries, 0);
+    QVERIFY(form.native->isVisible());
+
+    // Without the modal window over it, the window is its own again.
+    form.window->SetModalOver(nullptr);
+    QTest::keyClick(blocked, Qt::Key_Return);
+    QCOMPARE(form.events.keys.size(), size_t{1});
+    QTest::mouseClick(WidgetOf(form.button1), Qt::LeftButton);
+    QCOMPARE(form.button1Events.clicks, 1);
+    QCOMPARE(QString::fromStdString(dialog.edit1->Text()), QStringLiteral("-12"));
   }
 
-  void inputDialogWrapsALongPrompt() {
-    const QString prompt = QStringLiteral("Podaj liczbe n ").repeated(12).trimmed();
-    OnNextModal([&](QWidget* modal) {
-      auto* label = modal->findChild<QLabel*>();
-      QCOMPARE(label->text(), prompt);
-      QVERIFY(label->height() > 2 * label->fontMetrics().height());
-      QVERIFY(modal->rect().contains(label->geometry()));
-      QVERIFY(label->geometry().bottom() < modal->findChild<QLineEdit*>()->geometry().top());
-      PressKey(Qt::Key_Escape);
-    });
-    QVERIFY(!platform_->InputQuery("c", prompt.toStdString(), "", 255).confirmed);
+  // Modal windows nest: under two, a window's keys go to the one on top,
+  // and back to the first once the second has gone.
+  void modalWindowsNest() {
+    SmallForm form(*platform_);
+    QVERIFY(form.ShowAndActivate());
+    SmallForm first(*platform_, {WindowStyle::Dialog, form.window.get()});
+    SmallForm second(*platform_, {WindowStyle::Dialog, first.window.get()});
+    first.edit1->GiveFocus(vcl::driver::FocusReason::Other);
+    second.edit2->GiveFocus(vcl::driver::FocusReason::Other);
+    form.window->SetModalOver(first.window.get());
+    form.window->SetModalOver(second.window.get());
+    first.window->SetModalOver(second.window.get());
+    QTest::keyClick(form.native->windowHandle(), Qt::Key_2);
+    form.window->SetModalOver(nullptr);
+    first.window->SetModalOver(nullptr);
+    QTest::keyClick(form.native->windowHandle(), Qt::Key_1);
+    QCOMPARE(QString::fromStdString(second.edit2->Text()), QStringLiteral("2"));
+    QCOMPARE(QString::fromStdString(first.edit1->Text()), QStringLiteral("1"));
+    form.window->SetModalOver(nullptr);
+    QVERIFY(form.events.keys.empty());
   }
 
-  void dialogPlacement_data() {
-    QTest::addColumn<QRect>("screen");
-    QTest::addColumn<QSize>("outer");
-    QTest::addColumn<QPoint>("origin");
-    QTest::newRow("centred") << QRect(0, 0, 1024, 768) << QSize(300, 150) << QPoint(362, 309);
-    QTest::newRow("second screen") << QRect(1024, 0, 800, 600) << QSize(300, 150) << QPoint(1274, 225);
-    QTest::newRow("wider than the screen") << QRect(0, 0, 640, 480) << QSize(900, 100) << QPoint(0, 190);
-    QTest::newRow("taller than the screen") << QRect(1024, 100, 640, 480) << QSize(100, 900) << QPoint(1294, 100);
+  // A window that the window manager activates while a modal one is over
+  // it passes the keyboard on to the modal window.
+  void aBlockedWindowPassesTheActivationOn() {
+    SmallForm form(*platform_);
+    QVERIFY(form.ShowAndActivate());
+    SmallForm dialog(*platform_, {WindowStyle::Dialog, form.window.get()});
+    form.window->SetModalOver(dialog.window.get());
+    QVERIFY(dialog.ShowAndActivate());
+    form.native->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), dialog.native);
+    form.window->SetModalOver(nullptr);
   }
-  void dialogPlacement() {
-    QFETCH(QRect, screen);
-    QFETCH(QSize, outer);
-    QFETCH(QPoint, origin);
-    QCOMPARE(vcl::qt::CenteredFrameOrigin(screen, outer), origin);
+
+  void modalLoopsNest() {
+    std::vector<std::string> order;
+    QTimer::singleShot(0, [&] {
+      QTimer::singleShot(0, [&] {
+        order.push_back("inner running");
+        platform_->EndModalLoop();
+      });
+      order.push_back(platform_->RunModalLoop() == ModalEnd::Closed ? "inner closed" : "inner ending");
+      platform_->EndModalLoop();
+    });
+    order.push_back(platform_->RunModalLoop() == ModalEnd::Closed ? "outer closed" : "outer ending");
+    QCOMPARE(order, (std::vector<std::string>{"inner running", "inner closed", "outer closed"}));
   }
 
   void quitBeforeTheLoopBegins() {
@@ -974,23 +1007,31 @@ class BackendTest : public QObject {
     });
     guard.start(5000);
     platform_->QuitLoop();
+    QVERIFY(platform_->RunModalLoop() == ModalEnd::ApplicationEnding);
     platform_->RunLoop();
     QVERIFY(!stuck);
   }
 
-  void quitFromInsideAModalDialogEndsBothLoops() {
-    std::optional<vcl::driver::InputAnswer> dialogResult;
-    // Nobody closes the dialog: the end of the loop alone must end it.
+  // The loop's end ends every modal loop and box inside it: each says the
+  // application is ending. The next loop and its boxes start afresh.
+  void quitFromInsideModalLoopsEndsThemAll() {
+    std::vector<ModalEnd> ends;
+    // Nobody ends the modal loops or closes the box: the end of the loop
+    // alone must end them.
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-      if (QApplication::activeModalWidget() != nullptr) {
+      if (widget_test::ModalShown()) {
         poll.stop();
         platform_->QuitLoop();
       }
     });
     QTimer::singleShot(0, [&] {
-      poll.start(5);
-      dialogResult = platform_->InputQuery("c", "p", "x", 255);
+      QTimer::singleShot(0, [&] {
+        poll.start(5);
+        ends.push_back(platform_->ShowErrorBox("c", "inner"));
+        ends.push_back(platform_->RunModalLoop());
+      });
+      ends.push_back(platform_->RunModalLoop());
     });
     bool stuck = false;
     QTimer::singleShot(10000, [&] {
@@ -999,12 +1040,155 @@ class BackendTest : public QObject {
     });
     platform_->RunLoop();
     QVERIFY(!stuck);
-    QVERIFY(dialogResult.has_value());
-    QVERIFY(!dialogResult->confirmed);
-    QVERIFY(dialogResult->end == vcl::driver::ModalEnd::ApplicationEnding);
-    // The next loop and its boxes start afresh.
+    QCOMPARE(ends, (std::vector<ModalEnd>{ModalEnd::ApplicationEnding, ModalEnd::ApplicationEnding,
+                                          ModalEnd::ApplicationEnding}));
+    QCOMPARE(widget_test::ModalShown(), nullptr);
+    // A box left from the aborted loop is gone once the events go out.
     OnNextModal([](QWidget*) { PressKey(Qt::Key_Escape); });
-    QVERIFY(platform_->InputQuery("c", "p", "x", 255).end == vcl::driver::ModalEnd::Closed);
+    QVERIFY(platform_->ShowErrorBox("c", "x") == ModalEnd::Closed);
+    QTimer::singleShot(0, [&] { platform_->EndModalLoop(); });
+    QVERIFY(platform_->RunModalLoop() == ModalEnd::Closed);
+  }
+
+  // Keys typed right after a modal window got its answer (Enter on OK)
+  // must not reach that window any more: they wait until its loop has
+  // returned and the window under it is the active one again, and then go
+  // there, in the order typed.
+  void keysTypedAfterTheAnswerGoToTheWindowUnder() {
+    SmallForm form(*platform_);
+    QVERIFY(form.ShowAndActivate());
+    form.edit1->GiveFocus(vcl::driver::FocusReason::Other);
+    SmallForm dialog(*platform_, {WindowStyle::Dialog, form.window.get()});
+    dialog.edit1->GiveFocus(vcl::driver::FocusReason::Other);
+    form.window->SetModalOver(dialog.window.get());
+    QVERIFY(dialog.ShowAndActivate());
+    dialog.events.onKey = [&](const KeyPress& k) {
+      if (k.key != Key::Enter) return false;
+      platform_->EndModalLoop();
+      // Typed at once after Enter; the window system hands them out
+      // while the loop ends.
+      QTest::keyClick(dialog.native->windowHandle(), Qt::Key_3);
+      QTest::keyClick(form.native->windowHandle(), Qt::Key_4);
+      return true;
+    };
+    QTimer::singleShot(0, [&] {
+      QTest::keyClick(dialog.native->windowHandle(), Qt::Key_1);
+      QTest::keyClick(dialog.native->windowHandle(), Qt::Key_Return);
+    });
+    QVERIFY(platform_->RunModalLoop() == ModalEnd::Closed);
+    QCOMPARE(QString::fromStdString(dialog.edit1->Text()), QStringLiteral("1"));
+    // What the core does when the loop has returned.
+    form.window->SetModalOver(nullptr);
+    dialog.window->Hide();
+    form.window->Activate();
+    QTRY_COMPARE(QString::fromStdString(form.edit1->Text()), QStringLiteral("34"));
+    QCOMPARE(QString::fromStdString(dialog.edit1->Text()), QStringLiteral("1"));
+  }
+
+  // The error box is modal the program's way: the window under it takes
+  // no click, and a key that reaches it goes to the box (Enter typed on
+  // its way to the window dismisses the box).
+  void errorBoxTakesTheKeysOfTheWindowUnder() {
+    SmallForm form(*platform_);
+    QVERIFY(form.ShowAndActivate());
+    bool seen = false;
+    OnNextModal([&](QWidget* modal) {
+      seen = true;
+      QCOMPARE(modal->windowModality(), Qt::NonModal);
+      QTest::mouseClick(WidgetOf(form.button1), Qt::LeftButton);
+      form.native->windowHandle()->close();
+      QTest::keyClick(form.native->windowHandle(), Qt::Key_Return);
+    });
+    platform_->ShowErrorBox("min_max", "Out of memory.");
+    QVERIFY(seen);
+    QCOMPARE(form.button1Events.clicks, 0);
+    QCOMPARE(form.events.closeQueries, 0);
+    QVERIFY(form.events.keys.empty());
+    // Afterwards the window is its own again.
+    QTest::mouseClick(WidgetOf(form.button1), Qt::LeftButton);
+    QCOMPARE(form.button1Events.clicks, 1);
+  }
+
+  // A word-wrapping label shows exactly the lines measured for it.
+  void wrappedTextMeasuresAsTheLabelShowsIt_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("withinWidth");  // no word is wider than the width
+    QTest::newRow("one line") << "Podaj liczbe n" << 254 << 1 << true;
+    QTest::newRow("wrapped") << QStringLiteral("Podaj liczbe n ").repeated(8).trimmed() << 254 << 3 << true;
+    QTest::newRow("a word a line") << "Podaj liczbe n" << 20 << 3 << false;
+  }
+  void wrappedTextMeasuresAsTheLabelShowsIt() {
+    QFETCH(QString, text);
+    QFETCH(int, width);
+    QFETCH(int, lines);
+    QFETCH(bool, withinWidth);
+    SmallForm form(*platform_);
+    const vcl::TFont font;
+    const Size size = platform_->MeasureWrappedText(font, text.toStdString(), width);
+    form.label->SetWordWrap(true);
+    form.label->SetFont(font);
+    form.label->SetText(text.toStdString());
+    form.label->SetBounds({8, 8, width, size.Height});
+    auto* label = qobject_cast<QLabel*>(WidgetOf(form.label));
+    QVERIFY(label->wordWrap());
+    QCOMPARE(label->heightForWidth(width), size.Height);
+    const int line = label->fontMetrics().height();
+    QVERIFY2(size.Height >= lines * line && size.Height < (lines + 1) * line, qPrintable(QString::number(size.Height)));
+    QCOMPARE(size.Width <= width, withinWidth);
+  }
+
+  // A word wider than the width stands alone on its line, wider than asked.
+  void aWordWiderThanTheWidthStandsAlone() {
+    const vcl::TFont font;
+    const Size word = platform_->MeasureText(font, "Podaj");
+    const Size wrapped = platform_->MeasureWrappedText(font, "Podaj n", word.Width - 4);
+    QVERIFY2(qAbs(wrapped.Width - word.Width) <= 1, qPrintable(QStringLiteral("%1 %2").arg(wrapped.Width).arg(word.Width)));
+    QCOMPARE(wrapped.Height, platform_->MeasureWrappedText(font, "a b", 1).Height);
+    QVERIFY(wrapped.Height > word.Height);
+  }
+
+  void workAreaIsTheScreensFreeArea() {
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    QCOMPARE(platform_->WorkArea(nullptr), (Rect{free.x(), free.y(), free.width(), free.height()}));
+    SmallForm form(*platform_);
+    QVERIFY(form.ShowAndActivate());
+    const QRect near = form.native->screen()->availableGeometry();
+    QCOMPARE(platform_->WorkArea(form.window.get()), (Rect{near.x(), near.y(), near.width(), near.height()}));
+  }
+
+  void editBoxLimit() {
+    SmallForm form(*platform_);
+    QVERIFY(form.ShowAndActivate());
+    auto* edit = qobject_cast<QLineEdit*>(WidgetOf(form.edit1));
+    form.edit1->SetMaxLength(5);
+    QCOMPARE(edit->maxLength(), 5);
+    form.edit1->GiveFocus(vcl::driver::FocusReason::Other);
+    TypeText(QStringLiteral("1234567"));
+    QCOMPARE(form.edit1->Text(), std::string("12345"));
+    form.edit1->SetMaxLength(0);
+    TypeText(QStringLiteral("67"));
+    QCOMPARE(form.edit1->Text(), std::string("1234567"));
+  }
+
+  // The default button looks it; pressing it on Enter is the core's.
+  void defaultButtonIsALookOnly() {
+    SmallForm form(*platform_);
+    QVERIFY(form.ShowAndActivate());
+    auto* button = qobject_cast<QPushButton*>(WidgetOf(form.button1));
+    form.button2->GiveFocus(vcl::driver::FocusReason::Other);
+    const QImage plain = Grab(button);
+    form.button1->SetDefault(true);
+    QVERIFY(button->isDefault());
+    QVERIFY(Grab(button) != plain);
+    form.button1->GiveFocus(vcl::driver::FocusReason::Other);
+    PressKey(Qt::Key_Return);
+    PressKey(Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(form.button1Events.clicks, 0);
+    QCOMPARE(form.events.keys.size(), size_t{2});
+    form.button1->SetDefault(false);
+    QVERIFY(!button->isDefault());
   }
 
   void endOfSessionSignals_data() {

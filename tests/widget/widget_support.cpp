@@ -19,7 +19,23 @@ QWidget* KeyTarget() {
   if (QWidget* focus = QApplication::focusWidget()) return focus;
   return QApplication::activeWindow();
 }
+
+// A modal window of the program's shown and active: the input dialog or an
+// error box. None of them is modal to Qt, so Qt's idea of the active modal
+// widget never names them.
+QWidget* ActiveModal() {
+  QWidget* window = QApplication::activeWindow();
+  if (window == nullptr || !window->isVisible() || window->windowType() != Qt::Dialog) return nullptr;
+  return window;
+}
+
 }  // namespace
+
+QWidget* ModalShown() {
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (window->isVisible() && window->windowType() == Qt::Dialog) return window;
+  return nullptr;
+}
 
 bool ShowsStopSign(const QWidget* box) {
   const auto* message = qobject_cast<const QMessageBox*>(box);
@@ -51,22 +67,28 @@ void OnNextModal(std::function<void(QWidget* modal)> action) {
   auto* clock = new QElapsedTimer;
   clock->start();
   QObject::connect(poll, &QTimer::timeout, poll, [poll, clock, action = std::move(action)] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal != nullptr && modal->isVisible() && QApplication::activeWindow() == modal) {
+    QWidget* modal = ActiveModal();
+    if (modal != nullptr) {
       poll->stop();
       poll->deleteLater();
       delete clock;
       QPointer<QWidget> box = modal;
       action(modal);
       // A check that failed inside the action returned before closing the
-      // box; close it so the test reports instead of waiting forever.
-      if (box && box->isVisible() && QApplication::activeModalWidget() == box) {
-        modalMissed = true;
-        if (auto* dialog = qobject_cast<QDialog*>(box.data())) {
-          dialog->reject();
-        } else {
-          box->close();
-        }
+      // box; close it so the test reports instead of waiting forever. The
+      // input dialog is hidden only once its loop has returned, so a box
+      // still shown a while later counts as left open (synchronisation
+      // only: a box closed in time never waits for this).
+      if (box && box->isVisible()) {
+        QTimer::singleShot(2000, box, [box] {
+          if (!box || !box->isVisible()) return;
+          modalMissed = true;
+          if (auto* dialog = qobject_cast<QDialog*>(box.data())) {
+            dialog->reject();
+          } else {
+            box->close();
+          }
+        });
       }
       return;
     }
@@ -88,19 +110,39 @@ bool ModalMissed() {
   return missed;
 }
 
+ModalGuard::ModalGuard(int afterMs) : poll_(new QTimer) {
+  auto* clock = new QElapsedTimer;
+  clock->start();
+  QObject::connect(poll_, &QTimer::timeout, poll_, [this, clock, afterMs] {
+    if (clock->elapsed() < afterMs) return;
+    QWidget* modal = ModalShown();
+    if (modal == nullptr) return;
+    fired_ = true;
+    if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+      dialog->reject();
+    } else {
+      modal->close();
+    }
+  });
+  QObject::connect(poll_, &QObject::destroyed, [clock] { delete clock; });
+  poll_->start(20);
+}
+
+ModalGuard::~ModalGuard() { delete poll_; }
+
 bool OpensAModalBox(const std::function<void()>& action) {
   bool opened = false;
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (QWidget* modal = QApplication::activeModalWidget()) {
+    if (QWidget* modal = ActiveModal()) {
       opened = true;
-      QTest::keyClick(modal, Qt::Key_Escape);
+      QTest::keyClick(modal->focusWidget() != nullptr ? modal->focusWidget() : modal, Qt::Key_Escape);
     }
   });
   poll.start(5);
   action();
   QCoreApplication::processEvents();
-  return opened || QApplication::activeModalWidget() != nullptr;
+  return opened || ModalShown() != nullptr;
 }
 
 QList<QWidget*> ClientControls(QWidget* window) {

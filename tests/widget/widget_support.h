@@ -7,6 +7,7 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 
@@ -34,13 +35,35 @@ void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 void TypeText(const QString& text);
 
 // Runs `action` with the next modal dialog or box as soon as it is shown and
-// active; the action is expected to close it (one it leaves open is closed
-// and counts as missed). Returns at once: the action runs from the event
-// loop of the box.
+// active (a dialog-type window that has the keyboard: none of the
+// program's modal windows is modal to Qt); the action is expected to close
+// it (one it leaves open is closed and counts as missed). Returns at once:
+// the action runs from the event loop of the box.
 void OnNextModal(std::function<void(QWidget* modal)> action);
+// A modal dialog or box that is shown, active or not; null when none is.
+QWidget* ModalShown();
+
 // Whether a modal box that some OnNextModal waited for never showed up, or
 // was left open by its action; cleared by asking.
 bool ModalMissed();
+
+// While it lives, any modal dialog or box still shown `afterMs` after it
+// began is closed (and so is every one that follows), so that a test whose
+// keys went astray ends with a failure instead of waiting for ever.
+// Synchronisation only.
+class ModalGuard {
+ public:
+  explicit ModalGuard(int afterMs = 3000);
+  ~ModalGuard();
+  ModalGuard(const ModalGuard&) = delete;
+  ModalGuard& operator=(const ModalGuard&) = delete;
+  // Whether it had to close one.
+  bool Fired() const { return fired_; }
+
+ private:
+  QTimer* poll_;
+  bool fired_ = false;
+};
 
 // Runs `action` and tells whether it opened any modal box (which is then
 // closed with Escape so the action can return).

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -25,6 +26,7 @@
 #include <cstring>
 
 #include "numbers/number_list.h"
+#include "vcl/dialogs.h"
 #include "vcl/forms.h"
 #include "vcl/system.h"
 #include "vcl/qt/window.h"
@@ -374,6 +376,181 @@ class WindowTest : public QObject {
     QCOMPARE(Numbers, (std::vector<int32_t>{1, 2, 3}));
   }
 
+  // The input dialog as the core builds it, on this backend: its caption,
+  // a frame with the close box only and of fixed size, centred on the
+  // screen, in the dialog font; the prompt over the edit box over OK (the
+  // default button) and Cancel side by side; the focus in the edit box,
+  // which takes 255 characters; Tab goes round the edit box, OK, Cancel.
+  void theInputDialog() {
+    NativeEdit(Edit1)->setFocus(Qt::OtherFocusReason);
+    bool seen = false;
+    OnNextModal([&](QWidget* dialog) {
+      seen = true;
+      QCOMPARE(dialog->windowTitle(), QStringLiteral("Wprowadz liczbe"));
+      // Modal the program's way, never Qt's, which would drop the keys
+      // typed while it opens.
+      QCOMPARE(dialog->windowModality(), Qt::NonModal);
+      QCOMPARE(QApplication::activeModalWidget(), nullptr);
+      QVERIFY(!dialog->minimumSize().isEmpty());
+      QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
+      const Qt::WindowFlags flags = dialog->windowFlags();
+      QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+      QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+      QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+      QVERIFY(!flags.testFlag(Qt::WindowContextHelpButtonHint));
+      QCOMPARE(dialog->windowHandle()->transientParent(), NativeWindow()->windowHandle());
+      // Centred on the screen's free area, frame included.
+      const QRect screen = dialog->screen()->availableGeometry();
+      QTRY_VERIFY(qAbs(dialog->frameGeometry().center().x() - screen.center().x()) <= 1);
+      QVERIFY(qAbs(dialog->frameGeometry().center().y() - screen.center().y()) <= 1);
+      const QFontInfo font(dialog->font());
+      QCOMPARE(font.family(), QStringLiteral("Liberation Sans"));
+      QCOMPARE(font.pixelSize(), 11);
+
+      const QList<QWidget*> controls = widget_test::ClientControls(dialog);
+      QCOMPARE(controls.size(), 4);
+      auto* prompt = qobject_cast<QLabel*>(controls[0]);
+      auto* edit = qobject_cast<QLineEdit*>(controls[1]);
+      auto* ok = qobject_cast<QPushButton*>(controls[2]);
+      auto* cancel = qobject_cast<QPushButton*>(controls[3]);
+      QVERIFY(prompt && edit && ok && cancel);
+      QCOMPARE(prompt->text(), QStringLiteral("Podaj liczbe n"));
+      QVERIFY(prompt->wordWrap());
+      QCOMPARE(QFontInfo(prompt->font()).pixelSize(), 11);
+      QCOMPARE(ok->text(), QStringLiteral("OK"));
+      QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
+      QVERIFY(ok->isDefault());
+      QVERIFY(!cancel->isDefault());
+      // From top to bottom: prompt, edit box, the buttons side by side,
+      // all inside the client area, which nothing scrolls.
+      QVERIFY(prompt->geometry().bottom() < edit->geometry().top());
+      QVERIFY(edit->geometry().bottom() < ok->geometry().top());
+      QCOMPARE(ok->geometry().top(), cancel->geometry().top());
+      QCOMPARE(ok->size(), cancel->size());
+      QVERIFY(ok->geometry().right() < cancel->geometry().left());
+      QCOMPARE(ok->geometry().left() + cancel->geometry().right(), dialog->width() - 1);
+      QVERIFY(dialog->rect().contains(cancel->geometry()));
+      QVERIFY(!dialog->findChild<QScrollArea*>()->horizontalScrollBar()->isVisible());
+      QVERIFY(!dialog->findChild<QScrollArea*>()->verticalScrollBar()->isVisible());
+      // The prompt names the box for a screen reader.
+      QCOMPARE(edit->accessibleName(), QStringLiteral("Podaj liczbe n"));
+      QCOMPARE(prompt->buddy(), edit);
+
+      QVERIFY(edit->hasFocus());
+      QCOMPARE(edit->text(), QString());
+      QCOMPARE(edit->maxLength(), 255);
+      PressKey(Qt::Key_Tab);
+      QVERIFY(ok->hasFocus());
+      PressKey(Qt::Key_Tab);
+      QVERIFY(cancel->hasFocus());
+      PressKey(Qt::Key_Tab);
+      QVERIFY(edit->hasFocus());
+      TypeText(QStringLiteral("15"));
+      PressKey(Qt::Key_Return);
+    });
+    QTest::mouseClick(NativeButton(Button1), Qt::LeftButton);
+    QVERIFY(seen);
+    QCOMPARE(Numbers, (std::vector<int32_t>{15}));
+    // The window and its focused control get the keyboard back.
+    QTRY_COMPARE(QApplication::activeWindow(), NativeWindow());
+    QTRY_COMPARE(FocusedName(), QStringLiteral("Button1"));
+  }
+
+  // A long prompt wraps at word boundaries and the dialog grows for it.
+  void aLongPromptWraps() {
+    const std::string prompt = QStringLiteral("Podaj liczbe n ").repeated(12).trimmed().toStdString();
+    OnNextModal([&](QWidget* dialog) {
+      const QList<QWidget*> controls = widget_test::ClientControls(dialog);
+      auto* label = qobject_cast<QLabel*>(controls.value(0));
+      QVERIFY(label != nullptr);
+      QCOMPARE(label->text().toStdString(), prompt);
+      QVERIFY(label->height() > 2 * label->fontMetrics().height());
+      QCOMPARE(label->heightForWidth(label->width()), label->height());
+      QVERIFY(dialog->rect().contains(label->geometry()));
+      QVERIFY(label->geometry().bottom() < controls.value(1)->geometry().top());
+      QVERIFY(dialog->rect().contains(controls.value(3)->geometry()));
+      PressKey(Qt::Key_Escape);
+    });
+    QCOMPARE(vcl::InputBox("c", prompt, "7"), std::string("7"));
+  }
+
+  void pastingALineIntoTheDialog() {
+    QApplication::clipboard()->setText(QStringLiteral("42\n"));
+    OnNextModal([](QWidget*) {
+      PressKey(Qt::Key_V, Qt::ControlModifier);
+      PressKey(Qt::Key_Return);
+    });
+    QTest::mouseClick(NativeButton(Button1), Qt::LeftButton);
+    QCOMPARE(Numbers, (std::vector<int32_t>{42}));
+  }
+
+  // Keys typed at once after "Wprowadz dane", which the window system
+  // delivers to the main window before the dialog has the keyboard, are
+  // the dialog's, in the order typed; by a click, by Space and by Enter.
+  void keysTypedBeforeTheDialogHasTheKeyboardReachIt_data() {
+    QTest::addColumn<QString>("road");
+    QTest::newRow("click") << "click";
+    QTest::newRow("Space") << "space";
+    QTest::newRow("Enter") << "enter";
+  }
+  void keysTypedBeforeTheDialogHasTheKeyboardReachIt() {
+    QFETCH(QString, road);
+    QWindow* window = NativeWindow()->windowHandle();
+    NativeButton(Button1)->setFocus(Qt::OtherFocusReason);
+    auto queue = [window](Qt::Key key, const QString& text) {
+      for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+        QCoreApplication::postEvent(window, new QKeyEvent(type, key, Qt::NoModifier, text));
+    };
+    if (road == "space") queue(Qt::Key_Space, QStringLiteral(" "));
+    if (road == "enter") queue(Qt::Key_Return, QStringLiteral("\r"));
+    queue(Qt::Key_Minus, QStringLiteral("-"));
+    queue(Qt::Key_1, QStringLiteral("1"));
+    queue(Qt::Key_2, QStringLiteral("2"));
+    queue(Qt::Key_Return, QStringLiteral("\r"));
+    // A dialog that the keys never reached is closed.
+    const widget_test::ModalGuard guard;
+    if (road == "click") QTest::mouseClick(NativeButton(Button1), Qt::LeftButton);
+    QTRY_VERIFY(!Numbers.empty());
+    QCOMPARE(Numbers, (std::vector<int32_t>{-12}));
+    QVERIFY(!guard.Fired());
+    QTRY_COMPARE(QApplication::activeWindow(), NativeWindow());
+    QCOMPARE(FocusedName(), QStringLiteral("Button1"));
+  }
+
+  // A key typed right after the Enter that answers the dialog is no part
+  // of the answer: it reaches the main window once the dialog has gone.
+  void aKeyTypedRightAfterEnterIsNotTheDialogs() {
+    NativeEdit(Edit1)->setFocus(Qt::OtherFocusReason);
+    OnNextModal([](QWidget* dialog) {
+      TypeText(QStringLiteral("12"));
+      // As the window system hands them out, one right after the other.
+      QTest::keyClick(dialog->windowHandle(), Qt::Key_Return);
+      QTest::keyClick(dialog->windowHandle(), Qt::Key_3);
+    });
+    QTest::mouseClick(NativeButton(Button1), Qt::LeftButton);
+    QCOMPARE(Numbers, (std::vector<int32_t>{12}));
+    // Where the keyboard is back: the button the dialog was opened with.
+    QTRY_COMPARE(FocusedName(), QStringLiteral("Button1"));
+    QVERIFY(!OpensAModalBox([] { QCoreApplication::processEvents(); }));
+  }
+
+  // While the dialog is open the main window takes no click and no close.
+  void theMainWindowTakesNoInputUnderTheDialog() {
+    OnNextModal([](QWidget* dialog) {
+      QTest::mouseClick(NativeButton(Button3), Qt::LeftButton);
+      QTest::mouseClick(NativeButton(Button2), Qt::LeftButton);
+      NativeWindow()->windowHandle()->close();
+      QVERIFY(NativeWindow()->isVisible());
+      QVERIFY(dialog->isVisible());
+      TypeText(QStringLiteral("5"));
+      PressKey(Qt::Key_Return);
+    });
+    QTest::mouseClick(NativeButton(Button1), Qt::LeftButton);
+    QCOMPARE(Numbers, (std::vector<int32_t>{5}));
+    QCOMPARE(Shown(Edit1), QString());
+    QVERIFY(NativeWindow()->isVisible());
+  }
+
   void theDialogTakesAtMost255Characters() {
     ErrorBoxSeen error;
     Enter(QString(300, u'9'), Answer::Enter, &error);
@@ -480,16 +657,17 @@ class WindowTest : public QObject {
 
   // A small screen, 1024 x 600 pixels, is 512 x 300 design pixels at a
   // scale of 2: the stored position (71, 186) would put the window's lower
-  // part below the screen. It moves inside, keeping its size.
+  // part below the screen. It moves inside, keeping its size, just as far
+  // as it must (the layout may have grown for its text at that scale).
   void windowStartsOnTheScreenAtEveryScale_data() {
     QTest::addColumn<QString>("scale");
-    QTest::addColumn<QString>("frame");
-    QTest::newRow("1: as stored") << "1" << "71 186 400 235 in 0 0 1024 600";
-    QTest::newRow("2: moved up inside") << "2" << "71 65 400 235 in 0 0 512 300";
+    QTest::addColumn<QRect>("area");
+    QTest::newRow("1: as stored") << "1" << QRect(0, 0, 1024, 600);
+    QTest::newRow("2: moved up inside") << "2" << QRect(0, 0, 512, 300);
   }
   void windowStartsOnTheScreenAtEveryScale() {
     QFETCH(QString, scale);
-    QFETCH(QString, frame);
+    QFETCH(QRect, area);
     QTemporaryDir dir;
     QFile config(dir.filePath(QStringLiteral("screen.json")));
     QVERIFY(config.open(QIODevice::WriteOnly));
@@ -500,7 +678,15 @@ class WindowTest : public QObject {
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config.fileName());
     env.insert(QStringLiteral("QT_SCALE_FACTOR"), scale);
     const auto run = widget_test::RunSelf({QStringLiteral("--probe-placement")}, {}, env);
-    QCOMPARE(run.output.trimmed(), frame);
+    const QStringList v = run.output.trimmed().split(u' ');
+    QVERIFY2(v.size() == 9, qPrintable(run.output + run.errors));
+    const QRect frame(v[0].toInt(), v[1].toInt(), v[2].toInt(), v[3].toInt());
+    QCOMPARE(QRect(v[5].toInt(), v[6].toInt(), v[7].toInt(), v[8].toInt()), area);
+    QVERIFY2(area.contains(frame), qPrintable(run.output));
+    QVERIFY(frame.width() >= 400 && frame.height() >= 235);
+    if (scale == "1") QCOMPARE(frame, QRect(71, 186, 400, 235));
+    QCOMPARE(frame.left(), qMin(71, area.right() + 1 - frame.width()));
+    QCOMPARE(frame.top(), qMin(186, area.bottom() + 1 - frame.height()));
   }
 
   void layoutScalesWithTheScreen() {
@@ -512,22 +698,26 @@ class WindowTest : public QObject {
       return run.output.trimmed().split(u' ');
     };
     // Device pixel ratio; outer frame in design pixels; client width in
-    // design pixels and in the grabbed picture's pixels; the ink of "Maksimum".
+    // design pixels and in the grabbed picture's pixels; the ink of
+    // "Maksimum" and its right end; the left edge of the box beside it.
     const QStringList one = probe(QStringLiteral("1"));
     const QStringList two = probe(QStringLiteral("2"));
     const QString both = one.join(u' ') + QStringLiteral(" / ") + two.join(u' ');
-    QVERIFY2(one.size() == 6 && two.size() == 6, qPrintable(both));
+    QVERIFY2(one.size() == 7 && two.size() == 7, qPrintable(both));
     QCOMPARE(one[0], QStringLiteral("1"));
     QCOMPARE(two[0], QStringLiteral("2"));
-    for (const QStringList& run : {one, two}) {
-      QCOMPARE(run[1], QStringLiteral("400x235"));
-      QCOMPARE(run[3].toInt(), run[0].toInt() * run[2].toInt());
-    }
+    // At the design's own measures the window is as designed; at 2 its
+    // layout may grow where the text measures wider than the scaled design.
+    QCOMPARE(one[1], QStringLiteral("400x235"));
+    const QStringList grown = two[1].split(u'x');
+    QVERIFY2(grown.size() == 2 && grown[0].toInt() >= 400 && grown[1].toInt() >= 235, qPrintable(both));
+    for (const QStringList& run : {one, two}) QCOMPARE(run[3].toInt(), run[0].toInt() * run[2].toInt());
     // Twice as wide, but for what hinting at 96 dpi rounds to whole pixels.
     const int inkOne = one[4].toInt(), inkTwo = two[4].toInt();
     QVERIFY2(inkOne > 30 && qAbs(inkTwo - 2 * inkOne) <= inkOne / 5, qPrintable(both));
     // The ink stays left of the edit box beside it, in the picture's pixels.
-    QVERIFY2(one[5].toInt() < 88 && two[5].toInt() < 2 * 88, qPrintable(both));
+    QCOMPARE(one[6].toInt(), 88);
+    QVERIFY2(one[5].toInt() < one[6].toInt() && two[5].toInt() < two[6].toInt(), qPrintable(both));
   }
 };
 
@@ -569,8 +759,9 @@ int EndByRoad(const QString& road) {
 }
 
 // The window at the screen's scale: prints the device pixel ratio, the outer
-// frame, the client width in design pixels and in the grabbed picture, and
-// the width and the right end of the ink of "Maksimum"; saves the picture.
+// frame, the client width in design pixels and in the grabbed picture, the
+// width and the right end of the ink of "Maksimum", and the left edge of
+// the box beside it in the picture; saves the picture.
 int ProbeScale(const QString& shotPath) {
   Application->Initialize();
   Application->CreateForm(Form1);
@@ -592,8 +783,8 @@ int ProbeScale(const QString& shotPath) {
     }
   }
   const QRect frame = NativeWindow()->frameGeometry();
-  std::printf("%g %dx%d %d %d %d %d\n", ratio, frame.width(), frame.height(), NativeWindow()->width(),
-              image.width(), right - left + 1, right);
+  std::printf("%g %dx%d %d %d %d %d %d\n", ratio, frame.width(), frame.height(), NativeWindow()->width(),
+              image.width(), right - left + 1, right, int(Native(Edit2)->x() * ratio));
   std::fflush(stdout);
   vcl::Halt();
 }
