@@ -7,10 +7,13 @@
 #include <gtest/gtest.h>
 #include <oleacc.h>
 
+#include <concepts>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,7 +22,6 @@
 #include "vcl/win32/accessibility.h"
 #include "vcl/win32/controls.h"
 #include "vcl/win32/fonts.h"
-#include "vcl/win32/input_dialog.h"
 #include "vcl/win32/platform.h"
 #include "vcl/win32/text.h"
 #include "vcl/win32/window.h"
@@ -32,6 +34,7 @@ using win32_test::ChildrenOf;
 using win32_test::OnNextModal;
 using win32_test::PostKey;
 using win32_test::Pump;
+using win32_test::PumpIdle;
 using win32_test::PumpUntil;
 
 namespace {
@@ -39,6 +42,13 @@ namespace {
 using seam_test::RecordingControl;
 using seam_test::RecordingPlatform;
 using seam_test::RecordingWindow;
+
+// A case of a table, as a failure names it.
+template <class Case>
+  requires std::convertible_to<decltype(Case::name), const char*>
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
 
 Platform* thePlatform = nullptr;
 // Whether the window system keeps a window's focus-cue state at all.
@@ -48,7 +58,7 @@ RecordingPlatform platformEvents;
 vcl::win32::Win32Platform& Native() { return *static_cast<vcl::win32::Win32Platform*>(thePlatform); }
 
 HWND HandleOf(const std::unique_ptr<ControlPeer>& peer) {
-  return static_cast<vcl::win32::NativeControl*>(peer.get())->Handle();
+  return static_cast<vcl::win32::NativeControl*>(peer.get())->Window();
 }
 
 vcl::TFont SerifFont(int height) {
@@ -69,7 +79,7 @@ struct SmallForm {
   HWND hwnd = nullptr;
 
   SmallForm() {
-    window = thePlatform->MakeWindow(events);
+    window = thePlatform->MakeWindow(events, {});
     window->SetBounds({71, 186, 400, 235});
     window->SetCaption("Form1");
     window->SetColor(vcl::clBtnFace);
@@ -102,6 +112,93 @@ struct SmallForm {
   bool ShowAndActivate() {
     window->Show(ShowState::Normal);
     return PumpUntil([&] { return ::GetActiveWindow() == hwnd && events.activations > 0; });
+  }
+};
+
+// A dialog like the input dialog, built through the seam as the core builds
+// it: a wrapping prompt, an edit box of at most 255 characters, "OK" the
+// default button and "Cancel". Its buttons and Enter end its modal loop, as
+// the core's default and cancel buttons do; Escape too.
+struct DialogEvents : RecordingWindow {
+  std::function<void()> onClose;
+  void NativeClose() noexcept override {
+    RecordingWindow::NativeClose();
+    if (onClose) onClose();
+  }
+};
+
+struct SmallDialog {
+  DialogEvents events;
+  RecordingControl promptEvents, editEvents, okEvents, cancelEvents;
+  std::unique_ptr<WindowPeer> window;
+  std::unique_ptr<ControlPeer> prompt, edit, ok, cancel;
+  HWND hwnd = nullptr;
+  int loopsEnded = 0;
+  std::string lastButton;
+
+  explicit SmallDialog(WindowPeer* owner, const char* promptText = "Podaj liczbe n") {
+    window = thePlatform->MakeWindow(events, {WindowStyle::Dialog, owner});
+    const Margins frame = window->FrameMargins();
+    const Rect area = thePlatform->WorkArea(owner);
+    const int width = 270 + frame.Left + frame.Right, height = 102 + frame.Top + frame.Bottom;
+    window->SetBounds({area.Left + (area.Width - width) / 2, area.Top + (area.Height - height) / 2, width, height});
+    window->SetCaption("Wprowadz liczbe");
+    window->SetColor(vcl::clBtnFace);
+    auto make = [&](ControlKind kind, RecordingControl& ev, Rect bounds, const char* text) {
+      auto peer = window->CreateControl(kind, ev);
+      if (kind == ControlKind::Edit) peer->SetMaxLength(255);
+      peer->SetBounds(bounds);
+      peer->SetFont(vcl::TFont{});
+      peer->SetColor(kind == ControlKind::Edit ? vcl::clWindow : vcl::clBtnFace);
+      peer->SetText(text);
+      if (kind == ControlKind::Label) peer->SetWordWrap(true);
+      if (kind == ControlKind::Button) peer->SetDefault(&ev == &okEvents);
+      return peer;
+    };
+    prompt = make(ControlKind::Label, promptEvents, {12, 13, 246, 13}, promptText);
+    edit = make(ControlKind::Edit, editEvents, {12, 33, 246, 20}, "");
+    edit->SetLabelledBy(prompt.get());
+    ok = make(ControlKind::Button, okEvents, {84, 66, 75, 23}, "OK");
+    cancel = make(ControlKind::Button, cancelEvents, {163, 66, 75, 23}, "Cancel");
+    events.onClose = [this] { End("Close"); };
+    okEvents.onClick = [this] { End("OK"); };
+    cancelEvents.onClick = [this] { End("Cancel"); };
+    events.onKey = [this](const KeyPress& key) {
+      if (key.key == Key::Enter) End("Enter");
+      if (key.key == Key::Escape) End("Escape");
+      return key.key == Key::Enter || key.key == Key::Escape;
+    };
+    hwnd = vcl::win32::NativeHandle(*window);
+  }
+  ~SmallDialog() {
+    prompt.reset();
+    edit.reset();
+    ok.reset();
+    cancel.reset();
+    window.reset();
+    PumpIdle();
+  }
+
+  void End(const char* how) {
+    lastButton = how;
+    ++loopsEnded;
+    thePlatform->EndModalLoop();
+  }
+
+  // Shown modally over `form` as the core shows a modal window: the form
+  // takes no input, the edit box gets the first focus before the dialog
+  // shows, the loop runs until the dialog ends, and then the form has its
+  // input, the activation and its focus back. Returns how the loop ended.
+  ModalEnd RunOver(SmallForm& form) {
+    form.window->SetModalOver(window.get());
+    edit->GiveFocus(FocusReason::Other);
+    edit->SelectAll();
+    window->Show(ShowState::Normal);
+    const ModalEnd end = thePlatform->RunModalLoop();
+    form.window->SetModalOver(nullptr);
+    window->Hide();
+    form.window->Activate();
+    return end;
   }
 };
 
@@ -311,7 +408,7 @@ TEST_F(Win32Backend, WindowFrameIsExactlyTheDesignedRectangle) {
 TEST_F(Win32Backend, WindowAndControlsAreMadeWithWhatWasGivenBeforeThem) {
   RecordingWindow events;
   RecordingControl editEvents;
-  auto window = thePlatform->MakeWindow(events);
+  auto window = thePlatform->MakeWindow(events, {});
   window->SetBounds({71, 186, 400, 235});
   window->SetCaption("Form1");
   EXPECT_EQ(window->Bounds(), (Rect{71, 186, 400, 235}));
@@ -443,123 +540,220 @@ TEST_F(Win32Backend, ScrollBarsAppearWhenTheClientIsSmallerThanTheControls) {
   EXPECT_EQ(ClientPosition(button).x, 176);
   EXPECT_EQ(ClientPosition(button).y, 64);
 }
-
 // ---- keys and focus ------------------------------------------------------------
 
-TEST_F(Win32Backend, KeysGoToTheCoreFirstAndWhatItConsumesIsSwallowed) {
+// What reaches a control's own class procedure, below the platform layer's:
+// each control window is subclassed by this as it is made (the layer's
+// subclass goes on top of it), so the characters the layer holds back are
+// seen to be held back.
+class ClassProcedureWatch {
+ public:
+  ClassProcedureWatch() {
+    current_ = this;
+    hook_ = ::SetWindowsHookExW(WH_CBT, &ClassProcedureWatch::Cbt, nullptr, ::GetCurrentThreadId());
+  }
+  ~ClassProcedureWatch() {
+    ::UnhookWindowsHookEx(hook_);
+    current_ = nullptr;
+  }
+  ClassProcedureWatch(const ClassProcedureWatch&) = delete;
+  ClassProcedureWatch& operator=(const ClassProcedureWatch&) = delete;
+
+  // The characters (WM_CHAR) `control`'s class procedure was given, in order.
+  std::wstring CharactersOf(HWND control) const {
+    const auto it = characters_.find(control);
+    return it != characters_.end() ? it->second : std::wstring{};
+  }
+
+ private:
+  static LRESULT CALLBACK Cbt(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_CREATEWND && current_ != nullptr) {
+      const auto hwnd = reinterpret_cast<HWND>(wParam);
+      const auto previous = reinterpret_cast<WNDPROC>(
+          ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ClassProcedureWatch::Below)));
+      current_->procedures_[hwnd] = previous;
+    }
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+  }
+  static LRESULT CALLBACK Below(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    ClassProcedureWatch* self = current_;
+    if (self == nullptr) return ::DefWindowProcW(hwnd, message, wParam, lParam);
+    if (message == WM_CHAR) self->characters_[hwnd].push_back(static_cast<wchar_t>(wParam));
+    return ::CallWindowProcW(self->procedures_[hwnd], hwnd, message, wParam, lParam);
+  }
+
+  static inline ClassProcedureWatch* current_ = nullptr;
+  HHOOK hook_ = nullptr;
+  std::map<HWND, WNDPROC> procedures_;
+  std::map<HWND, std::wstring> characters_;
+};
+
+TEST_F(Win32Backend, KeysTheCoreReadsGoToItFirstAndTheRestToTheControl) {
   SmallForm form;
   ASSERT_TRUE(form.ShowAndActivate());
   const HWND edit = HandleOf(form.edit1);
   form.edit1->GiveFocus(FocusReason::Other);
-  Pump(20);
-
-  form.events.onKey = [](const KeyPress& key) { return key.key == Key::Space; };
-  form.edit1->SetText("x");
-  // One key at a time, as typing goes: each one's characters follow it.
-  // Delete is no key of the core's: the box deletes the "x" in front of its caret.
-  for (UINT vk : {UINT{VK_DELETE}, UINT{VK_SPACE}, UINT{VK_TAB}}) {
-    PostKey(edit, vk);
-    Pump(30);
-  }
-  // The consumed Space left no character.
-  EXPECT_EQ(form.edit1->Text(), "");
-  ASSERT_EQ(form.events.keys.size(), 2u);
-  EXPECT_EQ(form.events.keys[0].key, Key::Space);
-  EXPECT_EQ(form.events.keys[1].key, Key::Tab);
-
-  form.events.onKey = nullptr;
-  PostKey(edit, VK_SPACE);
-  Pump(30);
-  EXPECT_EQ(form.edit1->Text(), " ");
+  form.edit1->SetText("xy");
+  // Delete and Space are no keys of the core's: the box deletes the "x"
+  // in front of its caret and takes the blank. Tab the core consumes.
+  win32_test::TypeAhead({{VK_DELETE}, {VK_SPACE}, {VK_TAB}});
+  PumpIdle();
+  EXPECT_EQ(::GetFocus(), edit);
+  EXPECT_EQ(form.edit1->Text(), " y");
+  ASSERT_EQ(form.events.keys.size(), 1u);
+  EXPECT_EQ(form.events.keys[0].key, Key::Tab);
+  EXPECT_FALSE(form.events.keys[0].shift);
 }
 
-TEST_F(Win32Backend, EnterInAnEditBoxPressesNothingAndEscapeDoesNothing) {
+struct KeyCase {
+  const char* name;
+  UINT vk;
+  Key key;
+  bool consumed;
+};
+
+class EditBoxKeys : public Win32Backend, public ::testing::WithParamInterface<KeyCase> {};
+
+// A one-line box beeps at the character of Enter, Escape and Tab: whether
+// the core consumed the key or not, the character never reaches the box.
+TEST_P(EditBoxKeys, GoToTheCoreAndLeaveTheBoxNoCharacterToBeepAt) {
+  ClassProcedureWatch below;
   SmallForm form;
   ASSERT_TRUE(form.ShowAndActivate());
   const HWND edit = HandleOf(form.edit1);
   form.edit1->SetText("12");
   form.edit1->GiveFocus(FocusReason::Other);
-  Pump(20);
-  PostKey(edit, VK_RETURN);
-  Pump(30);
-  PostKey(edit, VK_ESCAPE);
-  Pump(30);
-  EXPECT_EQ(form.edit1->Text(), "12");
+  form.events.onKey = [&](const KeyPress&) { return GetParam().consumed; };
+  // A character typed after it goes in, as typed.
+  win32_test::TypeAhead({{GetParam().vk}, {'3'}});
+  PumpIdle();
+  ASSERT_EQ(::GetFocus(), edit);
+  ASSERT_EQ(form.events.keys.size(), 1u);
+  EXPECT_EQ(form.events.keys[0].key, GetParam().key);
+  EXPECT_EQ(below.CharactersOf(edit), L"3");
+  EXPECT_EQ(form.edit1->Text(), "312");
   EXPECT_EQ(form.button1Events.clicks + form.button2Events.clicks, 0);
   EXPECT_EQ(form.events.closeQueries, 0);
-  ASSERT_EQ(form.events.keys.size(), 2u);
-  EXPECT_EQ(form.events.keys[0].key, Key::Return);
-  EXPECT_EQ(form.events.keys[1].key, Key::Escape);
   EXPECT_TRUE(form.edit1->Focused());
 }
 
+INSTANTIATE_TEST_SUITE_P(Keys, EditBoxKeys,
+                         ::testing::Values(KeyCase{"Enter", VK_RETURN, Key::Enter, false},
+                                           KeyCase{"EnterConsumed", VK_RETURN, Key::Enter, true},
+                                           KeyCase{"Escape", VK_ESCAPE, Key::Escape, false},
+                                           KeyCase{"EscapeConsumed", VK_ESCAPE, Key::Escape, true},
+                                           KeyCase{"TabConsumed", VK_TAB, Key::Tab, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Win32Backend, SpaceOnAButtonIsItsOwnClickAndEnterGoesToTheCore) {
+  ClassProcedureWatch below;
   SmallForm form;
   ASSERT_TRUE(form.ShowAndActivate());
   const HWND button = HandleOf(form.button1);
   form.button1->GiveFocus(FocusReason::Keyboard);
-  Pump(20);
   PostKey(button, VK_SPACE);
-  Pump(50);
+  PumpIdle();
   EXPECT_EQ(form.button1Events.clicks, 1);
-  form.events.onKey = [](const KeyPress& key) { return key.key == Key::Return; };
+  EXPECT_TRUE(form.events.keys.empty()) << "Space is no key of the core's";
+  form.events.onKey = [](const KeyPress& key) { return key.key == Key::Enter; };
   PostKey(button, VK_RETURN);
-  Pump(50);
+  PumpIdle();
   EXPECT_EQ(form.button1Events.clicks, 1);
-  ASSERT_FALSE(form.events.keys.empty());
-  EXPECT_EQ(form.events.keys.back().key, Key::Return);
-  // No button of the window is ever the default one.
+  ASSERT_EQ(form.events.keys.size(), 1u);
+  EXPECT_EQ(form.events.keys.back().key, Key::Enter);
+  // The consumed Enter left the button no character.
+  EXPECT_EQ(below.CharactersOf(button), L" ");
+  // No button of the window is the default one unless the core says so.
   EXPECT_EQ(::GetWindowLongPtrW(button, GWL_STYLE) & BS_DEFPUSHBUTTON, 0);
 }
 
-TEST_F(Win32Backend, ShiftTabAndAltAreReportedWithTheirModifiers) {
+TEST_F(Win32Backend, TheKeypadsEnterIsEnterAndAltIsReported) {
   SmallForm form;
   ASSERT_TRUE(form.ShowAndActivate());
   const HWND edit = HandleOf(form.edit1);
+  form.edit1->GiveFocus(FocusReason::Other);
+  // The keypad's Enter: the same key code with the extended flag.
+  ::PostMessageW(edit, WM_KEYDOWN, VK_RETURN, 1 | (0x1C << 16) | (1 << 24));
   PostKey(edit, VK_LEFT, true);
-  Pump(50);
-  ASSERT_FALSE(form.events.keys.empty());
-  EXPECT_EQ(form.events.keys.back().key, Key::Left);
-  EXPECT_TRUE(form.events.keys.back().alt);
+  PumpIdle();
+  ASSERT_EQ(form.events.keys.size(), 2u);
+  EXPECT_EQ(form.events.keys[0].key, Key::Enter);
+  EXPECT_EQ(form.events.keys[1].key, Key::Left);
+  EXPECT_TRUE(form.events.keys[1].alt);
 }
 
-TEST_F(Win32Backend, FocusArrivalsAreReportedAndKeyboardFocusShowsTheCues) {
+// Windows' rule: no focus cues until the keyboard moves the focus. Wine
+// keeps no such state (it always draws the cues); what the program told the
+// window is checked everywhere, and what the window keeps where it keeps it.
+void ExpectCuesHidden(HWND top, const char* when) {
+  EXPECT_EQ(win32_test::FocusCuesOf(top), win32_test::Cues::Hidden)
+      << when << "; told: " << ::testing::PrintToString(win32_test::FocusCueChangesOf(top));
+  if (uiStateKept) {
+    EXPECT_NE(::SendMessageW(top, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS, 0) << when;
+  }
+}
+
+TEST_F(Win32Backend, FocusArrivalsAreReportedAndOnlyAKeyboardMoveShowsTheCues) {
   SmallForm form;
   ASSERT_TRUE(form.ShowAndActivate());
-  auto cuesHidden = [&] { return (::SendMessageW(form.hwnd, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS) != 0; };
   form.edit2->GiveFocus(FocusReason::Other);
-  Pump(20);
   EXPECT_TRUE(form.edit2->Focused());
   EXPECT_GE(form.edit2Events.focusIns, 1);
-  // Wine keeps no hidden state of its own (it always shows the cues); on
-  // Windows the window starts with them hidden.
-  if (uiStateKept) {
-    EXPECT_TRUE(cuesHidden());
-  }
+  ExpectCuesHidden(form.hwnd, "after a focus given as no keyboard move");
   form.button1->GiveFocus(FocusReason::Keyboard);
-  Pump(20);
   EXPECT_TRUE(form.button1->Focused());
   EXPECT_FALSE(form.edit2->Focused());
   EXPECT_GE(form.button1Events.focusIns, 1);
-  EXPECT_FALSE(cuesHidden());
+  EXPECT_EQ(win32_test::FocusCuesOf(form.hwnd), win32_test::Cues::Shown);
+  if (uiStateKept) {
+    EXPECT_EQ(::SendMessageW(form.hwnd, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS, 0);
+  }
 }
 
-TEST_F(Win32Backend, FocusComesBackAfterAModalBox) {
+TEST_F(Win32Backend, FocusComesBackAfterTheErrorBox) {
   SmallForm form;
   ASSERT_TRUE(form.ShowAndActivate());
   form.edit2->GiveFocus(FocusReason::Other);
-  Pump(20);
   bool ownerDisabled = false;
   OnNextModal([&](HWND box) {
     ownerDisabled = !::IsWindowEnabled(form.hwnd);
     ::PostMessageW(box, WM_COMMAND, IDOK, 0);
   });
   EXPECT_EQ(thePlatform->ShowErrorBox("backend_test", "Something went wrong."), ModalEnd::Closed);
-  Pump(50);
   EXPECT_TRUE(ownerDisabled);
   EXPECT_TRUE(::IsWindowEnabled(form.hwnd));
-  EXPECT_EQ(::GetActiveWindow(), form.hwnd);
-  EXPECT_TRUE(form.edit2->Focused());
+  EXPECT_TRUE(PumpUntil([&] { return ::GetActiveWindow() == form.hwnd && form.edit2->Focused(); }));
+}
+
+// Start, click "Oblicz" on the empty list, click the error box's OK; then
+// "Wprowadz dane" and the dialog's Cancel: all with the mouse. The clicked
+// button has the focus again each time, and no focus cue shows.
+TEST_F(Win32Backend, AfterMouseOnlyUseOfEachModalBoxNoFocusCueShows) {
+  SmallForm form;
+  ASSERT_TRUE(form.ShowAndActivate());
+  ExpectCuesHidden(form.hwnd, "at the start");
+  form.button2Events.onClick = [&] {
+    OnNextModal([](HWND box) { win32_test::PostClick(win32_test::ChildOf(box, "Button", "OK")); });
+    thePlatform->ShowErrorBox("backend_test", "Nie wprowadzono zadnej liczby.");
+  };
+  win32_test::PostClick(HandleOf(form.button2));
+  ASSERT_TRUE(PumpUntil([&] { return form.button2Events.clicks == 1 && ::GetActiveWindow() == form.hwnd; }));
+  EXPECT_TRUE(PumpUntil([&] { return form.button2->Focused(); }));
+  ExpectCuesHidden(form.hwnd, "after the error box closed by the mouse");
+
+  std::string ended;
+  form.button1Events.onClick = [&] {
+    SmallDialog dialog(form.window.get());
+    OnNextModal([&](HWND) { win32_test::PostClick(HandleOf(dialog.cancel)); });
+    dialog.RunOver(form);
+    ended = dialog.lastButton;
+  };
+  win32_test::PostClick(HandleOf(form.button1));
+  ASSERT_TRUE(PumpUntil([&] { return form.button1Events.clicks == 1 && ::GetActiveWindow() == form.hwnd; }));
+  EXPECT_EQ(ended, "Cancel");
+  EXPECT_TRUE(PumpUntil([&] { return form.button1->Focused(); }));
+  ExpectCuesHidden(form.hwnd, "after the dialog closed by the mouse");
+  EXPECT_EQ(win32_test::FocusCueChangesOf(form.hwnd), std::vector<std::string>{"set"});
 }
 
 TEST_F(Win32Backend, TextSetIntoAnUnfocusedBoxShowsFromItsFirstCharacter) {
@@ -567,7 +761,7 @@ TEST_F(Win32Backend, TextSetIntoAnUnfocusedBoxShowsFromItsFirstCharacter) {
   ASSERT_TRUE(form.ShowAndActivate());
   form.edit2->GiveFocus(FocusReason::Other);
   form.edit1->SetText("-2147483648-2147483648-2147483648");
-  Pump(20);
+  PumpIdle();
   const HWND edit = HandleOf(form.edit1);
   const LRESULT first = ::SendMessageW(edit, EM_POSFROMCHAR, 0, 0);
   EXPECT_GE(static_cast<short>(LOWORD(first)), 0) << "the first character is scrolled out of view";
@@ -578,9 +772,10 @@ TEST_F(Win32Backend, TextSetIntoAnUnfocusedBoxShowsFromItsFirstCharacter) {
   EXPECT_EQ(end, 0u);
 }
 
-TEST_F(Win32Backend, SelectAllAndNoLengthLimitInTheWindowsBoxes) {
+TEST_F(Win32Backend, SelectAllAndTheBoxesLookAndLength) {
   SmallForm form;
   const HWND edit = HandleOf(form.edit1);
+  // No limit unless the core sets one.
   EXPECT_GE(static_cast<unsigned long>(::SendMessageW(edit, EM_GETLIMITTEXT, 0, 0)), 0x7FFFFFFEul);
   EXPECT_EQ(::GetWindowLongPtrW(edit, GWL_STYLE) & ES_NOHIDESEL, 0);
   EXPECT_NE(::GetWindowLongPtrW(edit, GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0);
@@ -591,7 +786,52 @@ TEST_F(Win32Backend, SelectAllAndNoLengthLimitInTheWindowsBoxes) {
   EXPECT_EQ(start, 0u);
   EXPECT_EQ(end, 5u);
   EXPECT_EQ(form.label->Text(), "Minimum");
-  EXPECT_NE(::GetWindowLongPtrW(HandleOf(form.label), GWL_STYLE) & SS_NOPREFIX, 0);
+  const LONG_PTR labelStyle = ::GetWindowLongPtrW(HandleOf(form.label), GWL_STYLE);
+  EXPECT_NE(labelStyle & SS_NOPREFIX, 0);
+  EXPECT_EQ(labelStyle & SS_TYPEMASK, SS_LEFTNOWORDWRAP) << "a label is one line unless told to wrap";
+}
+
+TEST_F(Win32Backend, AMaximumLengthHoldsForWhatIsTypedNotForWhatIsSet) {
+  SmallForm form;
+  ASSERT_TRUE(form.ShowAndActivate());
+  const HWND edit = HandleOf(form.edit1);
+  form.edit1->SetMaxLength(255);
+  EXPECT_EQ(::SendMessageW(edit, EM_GETLIMITTEXT, 0, 0), 255);
+  form.edit1->GiveFocus(FocusReason::Other);
+  for (int i = 0; i < 300; ++i) ::PostMessageW(edit, WM_CHAR, '0' + i % 10, 1);
+  PumpIdle();
+  EXPECT_EQ(form.edit1->Text().size(), 255u);
+  const std::string set(300, '7');
+  form.edit1->SetText(set);
+  EXPECT_EQ(form.edit1->Text(), set);
+  form.edit1->SetMaxLength(0);
+  EXPECT_GE(static_cast<unsigned long>(::SendMessageW(edit, EM_GETLIMITTEXT, 0, 0)), 0x7FFFFFFEul);
+}
+
+TEST_F(Win32Backend, AWrappingLabelBreaksAtWordsAndMeasuresSo) {
+  const vcl::TFont font;
+  const std::string prompt = "Podaj liczbe n, a potem jeszcze jedna i jeszcze jedna, az do samego konca";
+  const Size line = thePlatform->MeasureText(font, "Podaj liczbe n");
+  const Size one = thePlatform->MeasureWrappedText(font, "Podaj liczbe n", 246);
+  EXPECT_EQ(one, line) << "a text that fits is one line";
+  const Size wrapped = thePlatform->MeasureWrappedText(font, prompt, 246);
+  EXPECT_LE(wrapped.Width, 246);
+  EXPECT_GE(wrapped.Height, 2 * line.Height);
+  EXPECT_EQ(wrapped.Height % line.Height, 0) << "whole lines";
+  // A word wider than the width stands alone, whole, on its line.
+  const std::string word(60, '8');
+  const Size wide = thePlatform->MeasureWrappedText(font, "1 " + word + " 2", 100);
+  EXPECT_EQ(wide.Width, thePlatform->MeasureText(font, word).Width);
+  EXPECT_EQ(wide.Height, 3 * line.Height);
+  EXPECT_EQ(thePlatform->MeasureWrappedText(font, "", 100).Height, line.Height);
+
+  SmallForm form;
+  SmallDialog dialog(form.window.get(), prompt.c_str());
+  const LONG_PTR style = ::GetWindowLongPtrW(HandleOf(dialog.prompt), GWL_STYLE);
+  EXPECT_EQ(style & SS_TYPEMASK, SS_LEFT);
+  EXPECT_NE(style & SS_NOPREFIX, 0);
+  dialog.prompt->SetWordWrap(false);
+  EXPECT_EQ(::GetWindowLongPtrW(HandleOf(dialog.prompt), GWL_STYLE) & SS_TYPEMASK, SS_LEFTNOWORDWRAP);
 }
 
 std::string AccessibleNameOf(HWND hwnd) {
@@ -628,18 +868,9 @@ TEST_F(Win32Backend, EditBoxesAreNamedByTheirLabels) {
   } else {
     std::printf("[ a11y ] no names kept for windows here; named by the label before it\n");
   }
-}
-
-TEST_F(Win32Backend, InputDialogsEditBoxIsNamedByThePrompt) {
-  SmallForm form;
-  ASSERT_TRUE(form.ShowAndActivate());
-  std::string name;
-  OnNextModal([&](HWND box) {
-    name = AccessibleNameOf(::GetDlgItem(box, vcl::win32::kInputEditId));
-    ::PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
-  });
-  thePlatform->InputQuery("Wprowadz liczbe", "Podaj liczbe n", "", 255);
-  EXPECT_EQ(name, "Podaj liczbe n");
+  // The dialog's box, named by its prompt.
+  SmallDialog dialog(form.window.get());
+  EXPECT_EQ(AccessibleNameOf(HandleOf(dialog.edit)), "Podaj liczbe n");
 }
 
 TEST_F(Win32Backend, ANewDensityRescalesFontsAndPositions) {
@@ -647,7 +878,6 @@ TEST_F(Win32Backend, ANewDensityRescalesFontsAndPositions) {
   ASSERT_TRUE(form.ShowAndActivate());
   RECT suggested{142, 372, 142 + 800, 372 + 470};
   ::SendMessageW(form.hwnd, WM_DPICHANGED, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
-  Pump(50);
   const HWND button = HandleOf(form.button1);
   EXPECT_EQ(ClientPosition(button).x, 352);
   EXPECT_EQ(ClientPosition(button).y, 128);
@@ -672,6 +902,8 @@ TEST_F(Win32Backend, CloseAsksTheCoreAndTheTaskBarsCloseClosesTheMainWindow) {
   ::SendMessageW(form.hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
   EXPECT_EQ(form.events.closeQueries, 2);
   EXPECT_EQ(form.events.closes, 1);
+  ::SendMessageW(Native().ApplicationHandle(), WM_CLOSE, 0, 0);
+  EXPECT_EQ(form.events.closeQueries, 3);
   EXPECT_TRUE(::IsWindow(form.hwnd));  // the core decides what goes
 }
 
@@ -730,188 +962,286 @@ TEST_F(Win32Backend, ErrorBoxEndsWithTheLoop) {
   EXPECT_LT(::GetTickCount() - start, 2000u);
 }
 
-// ---- the input dialog ----------------------------------------------------------
+// ---- dialog windows and modality -------------------------------------------------
 
-struct DialogFacts {
-  std::string caption, prompt;
-  LONG_PTR style = 0;
-  bool editFocused = false;
-  DWORD selStart = 9, selEnd = 9;
-  int limit = 0;
-  HWND next = nullptr, afterNext = nullptr, ok = nullptr, cancel = nullptr;
-  std::string okText, cancelText;
-  LONG_PTR okStyle = 0;
-  RECT frame{}, work{}, prompt_rc{}, edit_rc{};
-  bool menuHasSize = true, menuHasMinimize = true;
-};
-
-DialogFacts ReadDialog(HWND box) {
-  DialogFacts f;
-
-  f.caption = vcl::win32::WindowText(box);
-  f.style = ::GetWindowLongPtrW(box, GWL_STYLE);
-  const HWND edit = ::GetDlgItem(box, vcl::win32::kInputEditId);
-  f.prompt = vcl::win32::WindowText(::GetDlgItem(box, vcl::win32::kInputPromptId));
-  f.editFocused = ::GetFocus() == edit;
-  ::SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&f.selStart), reinterpret_cast<LPARAM>(&f.selEnd));
-  f.limit = static_cast<int>(::SendMessageW(edit, EM_GETLIMITTEXT, 0, 0));
-  f.ok = ::GetDlgItem(box, IDOK);
-  f.cancel = ::GetDlgItem(box, IDCANCEL);
-  f.okStyle = ::GetWindowLongPtrW(f.ok, GWL_STYLE);
-  f.okText = vcl::win32::WindowText(f.ok);
-  f.cancelText = vcl::win32::WindowText(f.cancel);
-  f.next = ::GetNextDlgTabItem(box, edit, FALSE);
-  f.afterNext = ::GetNextDlgTabItem(box, f.next, FALSE);
-  ::GetWindowRect(box, &f.frame);
-  ::GetWindowRect(::GetDlgItem(box, vcl::win32::kInputPromptId), &f.prompt_rc);
-  ::GetWindowRect(edit, &f.edit_rc);
-  MONITORINFO info{};
-  info.cbSize = sizeof info;
-  ::GetMonitorInfoW(::MonitorFromWindow(box, MONITOR_DEFAULTTOPRIMARY), &info);
-  f.work = info.rcWork;
-  HMENU menu = ::GetSystemMenu(box, FALSE);
-  f.menuHasSize = ::GetMenuState(menu, SC_SIZE, MF_BYCOMMAND) != static_cast<UINT>(-1);
-  f.menuHasMinimize = ::GetMenuState(menu, SC_MINIMIZE, MF_BYCOMMAND) != static_cast<UINT>(-1);
-  return f;
-}
-
-TEST_F(Win32Backend, InputDialogIsBuiltAsDescribed) {
+TEST_F(Win32Backend, ADialogHasADialogFrameACloseBoxOnlyAndBelongsToItsOwner) {
   SmallForm form;
   ASSERT_TRUE(form.ShowAndActivate());
-  DialogFacts f;
-  bool ownerDisabled = false;
-  OnNextModal([&](HWND box) {
-    f = ReadDialog(box);
-    ownerDisabled = !::IsWindowEnabled(form.hwnd);
-    ::PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
-  });
-  const InputAnswer answer = thePlatform->InputQuery("Wprowadz liczbe", "Podaj liczbe n", "42", 255);
-  EXPECT_FALSE(answer.confirmed);
-  EXPECT_EQ(answer.end, ModalEnd::Closed);
-  EXPECT_EQ(f.caption, "Wprowadz liczbe");
-  EXPECT_EQ(f.prompt, "Podaj liczbe n");
-  EXPECT_TRUE(f.editFocused);
-  EXPECT_EQ(f.selStart, 0u);
-  EXPECT_EQ(f.selEnd, 2u);
-  EXPECT_EQ(f.limit, 255);
-  EXPECT_EQ(f.next, f.ok);
-  EXPECT_EQ(f.afterNext, f.cancel);
-  EXPECT_EQ(f.okStyle & 0x0F, BS_DEFPUSHBUTTON);
-  EXPECT_EQ(f.okText, "OK");
-  EXPECT_EQ(f.cancelText, "Cancel");
-  EXPECT_NE(f.style & WS_CAPTION, 0);
-  EXPECT_NE(f.style & WS_SYSMENU, 0);
-  EXPECT_EQ(f.style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX), 0);
-  EXPECT_FALSE(f.menuHasSize);
-  EXPECT_FALSE(f.menuHasMinimize);
-  EXPECT_TRUE(ownerDisabled);
-  // Centred in the work area, within a pixel of rounding.
-  EXPECT_NEAR((f.frame.left + f.frame.right) / 2, (f.work.left + f.work.right) / 2, 1);
-  EXPECT_NEAR((f.frame.top + f.frame.bottom) / 2, (f.work.top + f.work.bottom) / 2, 1);
-  EXPECT_GE(f.edit_rc.top, f.prompt_rc.bottom);
-  EXPECT_EQ(::GetActiveWindow(), form.hwnd);
+  SmallDialog dialog(form.window.get());
+  dialog.window->Show(ShowState::Normal);
+  ASSERT_TRUE(PumpUntil([&] { return ::GetActiveWindow() == dialog.hwnd; }));
+  const LONG_PTR style = ::GetWindowLongPtrW(dialog.hwnd, GWL_STYLE);
+  const LONG_PTR exStyle = ::GetWindowLongPtrW(dialog.hwnd, GWL_EXSTYLE);
+  EXPECT_NE(style & WS_POPUP, 0);
+  EXPECT_EQ(style & WS_CAPTION, WS_CAPTION);
+  EXPECT_NE(style & WS_SYSMENU, 0);
+  EXPECT_EQ(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX), 0) << "cannot be resized, no other button";
+  EXPECT_NE(exStyle & WS_EX_DLGMODALFRAME, 0);
+  EXPECT_EQ(exStyle & WS_EX_APPWINDOW, 0) << "no task-bar button of its own";
+  EXPECT_EQ(::GetWindow(dialog.hwnd, GW_OWNER), form.hwnd);
+  EXPECT_EQ(::GetClassLongPtrW(dialog.hwnd, GCLP_HICON), 0) << "no icon in its title bar";
+  HMENU menu = ::GetSystemMenu(dialog.hwnd, FALSE);
+  for (UINT gone : {SC_RESTORE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE})
+    EXPECT_EQ(::GetMenuState(menu, gone, MF_BYCOMMAND), static_cast<UINT>(-1)) << std::hex << gone;
+  for (UINT kept : {SC_MOVE, SC_CLOSE})
+    EXPECT_NE(::GetMenuState(menu, kept, MF_BYCOMMAND), static_cast<UINT>(-1)) << std::hex << kept;
+  EXPECT_EQ(vcl::win32::WindowText(dialog.hwnd), "Wprowadz liczbe");
+  EXPECT_TRUE(dialog.window->Visible());
+  dialog.window->Hide();
+  EXPECT_FALSE(dialog.window->Visible());
+  EXPECT_FALSE(::IsWindowVisible(dialog.hwnd));
 }
 
-struct DialogEnd {
+struct FrameCase {
   const char* name;
-  std::function<void(HWND box)> close;
-  bool confirmed;
+  WindowStyle style;
 };
 
-class InputDialogEnds : public Win32Backend, public ::testing::WithParamInterface<DialogEnd> {};
+class FrameMargins : public Win32Backend, public ::testing::WithParamInterface<FrameCase> {};
 
-TEST_P(InputDialogEnds, OnlyOkConfirms) {
-  SmallForm form;
-  ASSERT_TRUE(form.ShowAndActivate());
-  OnNextModal([&](HWND box) {
-    ::SetWindowTextW(::GetDlgItem(box, vcl::win32::kInputEditId), L"15");
-    GetParam().close(box);
-  });
-  const InputAnswer answer = thePlatform->InputQuery("Wprowadz liczbe", "Podaj liczbe n", "", 255);
-  EXPECT_EQ(answer.end, ModalEnd::Closed);
-  EXPECT_EQ(answer.confirmed, GetParam().confirmed);
-  EXPECT_EQ(answer.text, GetParam().confirmed ? "15" : "");
-  Pump(20);
-  EXPECT_EQ(::GetActiveWindow(), form.hwnd);
+// What the window is told before it is made holds once it is shown: a
+// window placed by its client size gets exactly that client area.
+TEST_P(FrameMargins, AreWhatTheFrameAddsBeforeAndAfterTheWindowIsShown) {
+  RecordingWindow events;
+  RecordingControl labelEvents;
+  auto window = thePlatform->MakeWindow(events, {GetParam().style, nullptr});
+  const Margins before = window->FrameMargins();
+  EXPECT_GT(before.Top, before.Bottom) << "a title bar";
+  window->SetBounds({100, 100, 270 + before.Left + before.Right, 102 + before.Top + before.Bottom});
+  auto label = window->CreateControl(ControlKind::Label, labelEvents);
+  label->SetBounds({0, 0, 10, 10});
+  window->Show(ShowState::Normal);
+  const HWND hwnd = vcl::win32::NativeHandle(*window);
+  ASSERT_TRUE(PumpUntil([&] { return ::IsWindowVisible(hwnd) != FALSE; }));
+  EXPECT_EQ(window->FrameMargins(), before);
+  RECT client{};
+  ::GetClientRect(hwnd, &client);
+  EXPECT_EQ(client.right, 270);
+  EXPECT_EQ(client.bottom, 102);
+  POINT origin{0, 0};
+  ::ClientToScreen(hwnd, &origin);
+  EXPECT_EQ(origin.x, 100 + before.Left);
+  EXPECT_EQ(origin.y, 100 + before.Top);
+  label.reset();
+  window.reset();
+  PumpIdle();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ends, InputDialogEnds,
-    ::testing::Values(
-        DialogEnd{"OkButton", [](HWND box) { ::PostMessageW(::GetDlgItem(box, IDOK), BM_CLICK, 0, 0); }, true},
-        DialogEnd{"EnterInTheBox",
-                  [](HWND box) { PostKey(::GetDlgItem(box, vcl::win32::kInputEditId), VK_RETURN); }, true},
-        DialogEnd{"CancelButton", [](HWND box) { ::PostMessageW(::GetDlgItem(box, IDCANCEL), BM_CLICK, 0, 0); },
-                  false},
-        DialogEnd{"Escape", [](HWND box) { PostKey(::GetDlgItem(box, vcl::win32::kInputEditId), VK_ESCAPE); },
-                  false},
-        DialogEnd{"CloseBox", [](HWND box) { ::PostMessageW(box, WM_SYSCOMMAND, SC_CLOSE, 0); }, false},
-        DialogEnd{"AltF4", [](HWND box) { PostKey(::GetDlgItem(box, vcl::win32::kInputEditId), VK_F4, true); },
-                  false},
-        // An ended dialog may come back with 1 (IDOK): only OK's own flag counts.
-        DialogEnd{"EndedWithOne", [](HWND box) { ::EndDialog(box, IDOK); }, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Styles, FrameMargins,
+                         ::testing::Values(FrameCase{"Sizeable", WindowStyle::Sizeable},
+                                           FrameCase{"Dialog", WindowStyle::Dialog}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Win32Backend, InputDialogTakesAtMostTheGivenLength) {
+TEST_F(Win32Backend, TheWorkAreaIsTheScreensFreeArea) {
+  RECT work{};
+  ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  const Rect expected{work.left, work.top, work.right - work.left, work.bottom - work.top};
+  EXPECT_EQ(thePlatform->WorkArea(nullptr), expected);
   SmallForm form;
   ASSERT_TRUE(form.ShowAndActivate());
-  OnNextModal([&](HWND box) {
-    const HWND edit = ::GetDlgItem(box, vcl::win32::kInputEditId);
-    for (int i = 0; i < 300; ++i) ::SendMessageW(edit, WM_CHAR, '0' + i % 10, 1);
-    ::PostMessageW(::GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
-  });
-  const InputAnswer answer = thePlatform->InputQuery("Wprowadz liczbe", "Podaj liczbe n", "", 255);
-  EXPECT_TRUE(answer.confirmed);
-  EXPECT_EQ(answer.text.size(), 255u);
+  EXPECT_EQ(thePlatform->WorkArea(form.window.get()), expected);
 }
 
-TEST_F(Win32Backend, InputDialogPromptWrapsAtWords) {
-  SmallForm form;
-  ASSERT_TRUE(form.ShowAndActivate());
-  DialogFacts shortOne, longOne;
-  OnNextModal([&](HWND box) {
-    shortOne = ReadDialog(box);
-    ::PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
-  });
-  thePlatform->InputQuery("c", "Podaj liczbe n", "", 255);
-  OnNextModal([&](HWND box) {
-    longOne = ReadDialog(box);
-    ::PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
-  });
-  thePlatform->InputQuery("c", "Podaj liczbe n, a potem jeszcze jedna i jeszcze jedna, az do samego konca", "", 255);
-  const int shortHeight = shortOne.prompt_rc.bottom - shortOne.prompt_rc.top;
-  const int longHeight = longOne.prompt_rc.bottom - longOne.prompt_rc.top;
-  EXPECT_GE(longHeight, 2 * shortHeight - 2);
-  EXPECT_EQ(longOne.frame.right - longOne.frame.left, shortOne.frame.right - shortOne.frame.left);
-  EXPECT_GE(longOne.edit_rc.top, longOne.prompt_rc.bottom);
+TEST_F(Win32Backend, ModalLoopsNestAndEachEndsTheInnermost) {
+  std::vector<std::string> trail;
+  UINT_PTR timer = 0;
+  static std::function<void()> tick;
+  int ticks = 0;
+  tick = [&] {
+    ++ticks;
+    if (ticks == 1) {
+      trail.push_back("inner");
+      const ModalEnd inner = thePlatform->RunModalLoop();
+      trail.push_back(inner == ModalEnd::Closed ? "inner closed" : "inner ending");
+    } else if (ticks == 2 || ticks == 3) {
+      thePlatform->EndModalLoop();
+    }
+  };
+  timer = ::SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR, DWORD) { tick(); });
+  trail.push_back("outer");
+  const ModalEnd outer = thePlatform->RunModalLoop();
+  ::KillTimer(nullptr, timer);
+  trail.push_back(outer == ModalEnd::Closed ? "outer closed" : "outer ending");
+  EXPECT_EQ(trail, (std::vector<std::string>{"outer", "inner", "inner closed", "outer closed"}));
+  EXPECT_EQ(ticks, 3);
+  // An end asked for with no loop running ends none that comes later.
+  thePlatform->EndModalLoop();
+  timer = ::SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR, DWORD) { thePlatform->EndModalLoop(); });
+  const DWORD start = ::GetTickCount();
+  EXPECT_EQ(thePlatform->RunModalLoop(), ModalEnd::Closed);
+  EXPECT_GE(::GetTickCount() - start, 15u);
+  ::KillTimer(nullptr, timer);
 }
 
-TEST_F(Win32Backend, InputDialogEndsWithTheLoop) {
-  SmallForm form;
-  ASSERT_TRUE(form.ShowAndActivate());
-  OnNextModal([&](HWND box) {
-    ::SetWindowTextW(::GetDlgItem(box, vcl::win32::kInputEditId), L"15");
-    thePlatform->QuitLoop();
-  });
-  const InputAnswer answer = thePlatform->InputQuery("Wprowadz liczbe", "Podaj liczbe n", "", 255);
-  EXPECT_EQ(answer.end, ModalEnd::ApplicationEnding);
-  EXPECT_FALSE(answer.confirmed);
-  // The quit went on to the loop around the dialog.
+TEST_F(Win32Backend, AModalLoopEndsWithTheApplication) {
+  UINT_PTR timer = ::SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR, DWORD) { thePlatform->QuitLoop(); });
+  EXPECT_EQ(thePlatform->RunModalLoop(), ModalEnd::ApplicationEnding);
+  ::KillTimer(nullptr, timer);
+  // Told to quit, no loop starts at all; the quit goes on to the main loop.
+  EXPECT_EQ(thePlatform->RunModalLoop(), ModalEnd::ApplicationEnding);
   const DWORD start = ::GetTickCount();
   thePlatform->RunLoop();
   EXPECT_LT(::GetTickCount() - start, 2000u);
 }
 
-TEST_F(Win32Backend, CenteredOriginNeverLeavesTheAreaAboveOrLeft) {
-  const RECT area{0, 0, 1280, 1000};
-  EXPECT_EQ(vcl::win32::CenteredOrigin(area, {280, 100}).x, 500);
-  EXPECT_EQ(vcl::win32::CenteredOrigin(area, {280, 100}).y, 450);
-  EXPECT_EQ(vcl::win32::CenteredOrigin(area, {2000, 1200}).x, 0);
-  EXPECT_EQ(vcl::win32::CenteredOrigin(area, {2000, 1200}).y, 0);
-  const RECT second{1280, 40, 2560, 1000};
-  EXPECT_EQ(vcl::win32::CenteredOrigin(second, {3000, 2000}).x, 1280);
-  EXPECT_EQ(vcl::win32::CenteredOrigin(second, {3000, 2000}).y, 40);
+TEST_F(Win32Backend, TheDialogsDefaultButtonLooksSoAndAFocusedButtonTakesTheLook) {
+  SmallForm form;
+  ASSERT_TRUE(form.ShowAndActivate());
+  SmallDialog dialog(form.window.get());
+  dialog.window->Show(ShowState::Normal);
+  ASSERT_TRUE(PumpUntil([&] { return ::GetActiveWindow() == dialog.hwnd; }));
+  auto looks = [&] {
+    auto isDefault = [](const std::unique_ptr<ControlPeer>& b) {
+      return (::GetWindowLongPtrW(HandleOf(b), GWL_STYLE) & 0x0F) == BS_DEFPUSHBUTTON;
+    };
+    return std::make_pair(isDefault(dialog.ok), isDefault(dialog.cancel));
+  };
+  dialog.edit->GiveFocus(FocusReason::Other);
+  EXPECT_EQ(looks(), std::make_pair(true, false));
+  dialog.cancel->GiveFocus(FocusReason::Keyboard);
+  EXPECT_EQ(looks(), std::make_pair(false, true));
+  dialog.ok->GiveFocus(FocusReason::Keyboard);
+  EXPECT_EQ(looks(), std::make_pair(true, false));
+  dialog.edit->GiveFocus(FocusReason::Keyboard);
+  EXPECT_EQ(looks(), std::make_pair(true, false));
+  // A window without a default button shows none, wherever the focus is.
+  for (const auto* button : {&form.button1, &form.button2})
+    EXPECT_EQ(::GetWindowLongPtrW(HandleOf(*button), GWL_STYLE) & 0x0F, BS_PUSHBUTTON);
 }
+
+// Under a modal window the window takes no click, no close request and no
+// key of its own; the keys that still reach it go to the modal window's
+// focus, as they came.
+TEST_F(Win32Backend, AWindowUnderAModalOneTakesNoInputAndHandsItsKeysOn) {
+  ClassProcedureWatch below;
+  SmallForm form;
+  ASSERT_TRUE(form.ShowAndActivate());
+  form.edit1->GiveFocus(FocusReason::Other);
+  SmallDialog dialog(form.window.get());
+  form.window->SetModalOver(dialog.window.get());
+  dialog.edit->GiveFocus(FocusReason::Other);
+  EXPECT_FALSE(::IsWindowEnabled(form.hwnd));
+  // Before the dialog shows and after.
+  PostKey(HandleOf(form.edit1), '1');
+  PostKey(form.hwnd, '2');
+  PumpIdle();
+  dialog.window->Show(ShowState::Normal);
+  PostKey(HandleOf(form.edit1), '3');
+  PostKey(HandleOf(form.button1), VK_OEM_MINUS);
+  // A click that reaches it all the same (no mouse reaches a disabled
+  // window's controls) and a close request from outside.
+  ::SendMessageW(form.hwnd, WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), reinterpret_cast<LPARAM>(HandleOf(form.button1)));
+  ::SendMessageW(form.hwnd, WM_CLOSE, 0, 0);
+  ::SendMessageW(Native().ApplicationHandle(), WM_CLOSE, 0, 0);
+  PumpIdle();
+  EXPECT_EQ(dialog.edit->Text(), "123-");
+  EXPECT_EQ(form.edit1->Text(), "");
+  EXPECT_EQ(below.CharactersOf(HandleOf(form.edit1)), L"");
+  EXPECT_TRUE(form.events.keys.empty());
+  EXPECT_EQ(form.button1Events.clicks, 0);
+  EXPECT_EQ(form.events.closeQueries, 0);
+  // Enter typed on its way to the form reaches the dialog's core.
+  PostKey(HandleOf(form.edit1), VK_RETURN);
+  PumpIdle();
+  ASSERT_EQ(dialog.events.keys.size(), 1u);
+  EXPECT_EQ(dialog.events.keys[0].key, Key::Enter);
+
+  form.window->SetModalOver(nullptr);
+  dialog.window->Hide();
+  EXPECT_TRUE(::IsWindowEnabled(form.hwnd));
+  form.window->Activate();
+  EXPECT_TRUE(PumpUntil([&] { return ::GetActiveWindow() == form.hwnd && form.edit1->Focused(); }));
+  win32_test::PostClick(HandleOf(form.button1));
+  PumpIdle();
+  EXPECT_EQ(form.button1Events.clicks, 1);
+}
+
+struct DialogEnd {
+  const char* name;
+  void (*close)(SmallDialog& dialog);
+  const char* ended;  // how the dialog's core saw it end
+};
+
+class DialogEnds : public Win32Backend, public ::testing::WithParamInterface<DialogEnd> {};
+
+// Each way out of the dialog reaches the core as the core's own: its
+// buttons' clicks, Enter and Escape as keys, the close box and Alt+F4 as
+// the close request; the form has the activation and its focus back.
+TEST_P(DialogEnds, ReachTheCoreAndGiveTheFormItsFocusBack) {
+  SmallForm form;
+  ASSERT_TRUE(form.ShowAndActivate());
+  form.button1->GiveFocus(FocusReason::Other);
+  SmallDialog dialog(form.window.get());
+  OnNextModal([&](HWND) {
+    dialog.edit->SetText("15");
+    GetParam().close(dialog);
+  });
+  EXPECT_EQ(dialog.RunOver(form), ModalEnd::Closed);
+  EXPECT_EQ(dialog.lastButton, GetParam().ended);
+  EXPECT_EQ(dialog.loopsEnded, 1);
+  EXPECT_EQ(dialog.edit->Text(), "15");
+  EXPECT_TRUE(PumpUntil([&] { return ::GetActiveWindow() == form.hwnd && form.button1->Focused(); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, DialogEnds,
+    ::testing::Values(
+        DialogEnd{"OkButton", [](SmallDialog& d) { win32_test::PostClick(HandleOf(d.ok)); }, "OK"},
+        DialogEnd{"EnterInTheBox", [](SmallDialog& d) { PostKey(HandleOf(d.edit), VK_RETURN); }, "Enter"},
+        DialogEnd{"CancelButton", [](SmallDialog& d) { win32_test::PostClick(HandleOf(d.cancel)); }, "Cancel"},
+        DialogEnd{"Escape", [](SmallDialog& d) { PostKey(HandleOf(d.edit), VK_ESCAPE); }, "Escape"},
+        DialogEnd{"CloseBox", [](SmallDialog& d) { ::PostMessageW(d.hwnd, WM_SYSCOMMAND, SC_CLOSE, 0); }, "Close"},
+        DialogEnd{"AltF4", [](SmallDialog& d) { PostKey(HandleOf(d.edit), VK_F4, true); }, "Close"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct Road {
+  const char* name;
+  // What opens the dialog, queued before the keys typed at once after it.
+  void (*open)(SmallForm& form);
+};
+
+class TypeAhead : public Win32Backend, public ::testing::WithParamInterface<Road> {};
+
+// "Wprowadz dane" and, at once, keys typed faster than the dialog opens:
+// every key is queued before the click or key that opens the dialog has
+// been handled. Windows gives each to the window that has the focus when it
+// is taken from the queue: all of them land in the dialog's box, in order.
+TEST_P(TypeAhead, KeysTypedBeforeTheDialogOpensLandInItsBox) {
+  SmallForm form;
+  ASSERT_TRUE(form.ShowAndActivate());
+  form.button1->GiveFocus(FocusReason::Other);
+  std::string typed, ended;
+  int opened = 0;
+  auto open = [&] {
+    ++opened;
+    SmallDialog dialog(form.window.get());
+    dialog.RunOver(form);
+    typed = dialog.edit->Text();
+    ended = dialog.lastButton;
+  };
+  form.button1Events.onClick = open;
+  form.events.onKey = [&](const KeyPress& key) {
+    if (key.key != Key::Enter) return false;
+    open();
+    return true;
+  };
+  GetParam().open(form);
+  std::vector<win32_test::Stroke> keys = win32_test::StrokesOf("-12");
+  keys.push_back({VK_RETURN});
+  win32_test::TypeAhead(keys);
+  ASSERT_TRUE(PumpUntil([&] { return !ended.empty(); })) << "the dialog did not end; typed so far: " << typed;
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(typed, "-12");
+  EXPECT_EQ(ended, "Enter");
+  EXPECT_TRUE(PumpUntil([&] { return ::GetActiveWindow() == form.hwnd && form.button1->Focused(); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, TypeAhead,
+    ::testing::Values(Road{"Click", [](SmallForm& f) { win32_test::PostClick(HandleOf(f.button1)); }},
+                      Road{"Space", [](SmallForm&) { win32_test::TypeAhead({{VK_SPACE}}); }},
+                      Road{"Enter", [](SmallForm&) { win32_test::TypeAhead({{VK_RETURN}}); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- start state, session end, exit codes (child processes) ---------------------
 
@@ -1059,7 +1389,7 @@ int RunChild(int argc, char** argv) {
     thePlatform->Start(events, {argv[3], "MAINICON"});
     ChildWindowEvents windowEvents;
     RecordingControl editEvents;
-    std::unique_ptr<WindowPeer> window = thePlatform->MakeWindow(windowEvents);
+    std::unique_ptr<WindowPeer> window = thePlatform->MakeWindow(windowEvents, {});
     window->SetBounds({71, 186, 400, 235});
     window->SetCaption(argv[3]);
     std::unique_ptr<ControlPeer> edit = window->CreateControl(ControlKind::Edit, editEvents);
@@ -1077,12 +1407,15 @@ int RunChild(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A run cut short by its time limit still shows what it had found.
+  std::setvbuf(stdout, nullptr, _IONBF, 0);
   std::unique_ptr<Platform> platform = CreatePlatform();
   thePlatform = platform.get();
   if (argc >= 3 && std::string(argv[1]) == "--child") return RunChild(argc, argv);
   // Wine shows the focus cues always, as Windows does only when the user
   // asks for it: this session asks for Windows' default, cues on demand.
   ::SystemParametersInfoW(SPI_SETKEYBOARDCUES, 0, nullptr, 0);
+  win32_test::StartWatchingFocusCues();
   thePlatform->Start(platformEvents, {"backend_test", "MAINICON"});
   {
     HWND probe = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);

@@ -1,8 +1,10 @@
 #include "win32_support.h"
 
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 
 #include "vcl/win32/text.h"
@@ -15,8 +17,13 @@ DWORD modalStarted = 0;
 UINT_PTR modalTimer = 0;
 bool missed = false;
 
-BOOL CALLBACK FindDialog(HWND hwnd, LPARAM result) {
-  if (::IsWindowVisible(hwnd) && ClassOf(hwnd) == "#32770") {
+bool IsModalBox(HWND hwnd) {
+  const std::string cls = ClassOf(hwnd);
+  return ::IsWindowVisible(hwnd) && (cls == "#32770" || cls == "vcl.Dialog");
+}
+
+BOOL CALLBACK FindModal(HWND hwnd, LPARAM result) {
+  if (IsModalBox(hwnd)) {
     *reinterpret_cast<HWND*>(result) = hwnd;
     return FALSE;
   }
@@ -25,9 +32,9 @@ BOOL CALLBACK FindDialog(HWND hwnd, LPARAM result) {
 
 void CALLBACK ModalTimer(HWND, UINT, UINT_PTR, DWORD) {
   HWND box = nullptr;
-  ::EnumThreadWindows(::GetCurrentThreadId(), FindDialog, reinterpret_cast<LPARAM>(&box));
+  ::EnumThreadWindows(::GetCurrentThreadId(), FindModal, reinterpret_cast<LPARAM>(&box));
   if (box == nullptr) {
-    if (::GetTickCount() - modalStarted < 5000) return;
+    if (::GetTickCount() - modalStarted < 10000) return;
     ::KillTimer(nullptr, modalTimer);
     modalTimer = 0;
     missed = true;
@@ -39,6 +46,56 @@ void CALLBACK ModalTimer(HWND, UINT, UINT_PTR, DWORD) {
   auto action = std::move(pendingAction);
   pendingAction = nullptr;
   if (action) action(box);
+}
+
+// ---- focus cues ----
+
+struct CueState {
+  Cues cues = Cues::NeverSet;
+  std::vector<std::string> changes;
+};
+std::map<HWND, CueState>& CueStates() {
+  static std::map<HWND, CueState> states;
+  return states;
+}
+HHOOK cueHook = nullptr;
+
+void NoteCueChange(HWND hwnd, WPARAM wParam) {
+  if ((HIWORD(wParam) & UISF_HIDEFOCUS) == 0) return;
+  const HWND top = ::GetAncestor(hwnd, GA_ROOT);
+  CueState& state = CueStates()[top != nullptr ? top : hwnd];
+  switch (LOWORD(wParam)) {
+    case UIS_SET:
+      state.cues = Cues::Hidden;
+      state.changes.push_back("set");
+      break;
+    case UIS_CLEAR:
+      state.cues = Cues::Shown;
+      state.changes.push_back("clear");
+      break;
+    case UIS_INITIALIZE:
+      state.cues = Cues::FromLastInput;
+      state.changes.push_back("initialize");
+      break;
+    default: break;
+  }
+}
+
+LRESULT CALLBACK CueHook(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HC_ACTION) {
+    const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (sent->message == WM_CHANGEUISTATE || sent->message == WM_UPDATEUISTATE) NoteCueChange(sent->hwnd, sent->wParam);
+  }
+  return ::CallNextHookEx(cueHook, code, wParam, lParam);
+}
+
+INPUT KeyInput(UINT vk, bool up) {
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = static_cast<WORD>(vk);
+  input.ki.wScan = static_cast<WORD>(::MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+  return input;
 }
 }  // namespace
 
@@ -67,6 +124,23 @@ bool PumpUntil(const std::function<bool()>& done, int ms) {
   return true;
 }
 
+void PumpIdle() {
+  MSG msg;
+  for (;;) {
+    bool handled = false;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) {
+        ::PostQuitMessage(static_cast<int>(msg.wParam));
+        return;
+      }
+      handled = true;
+      ::TranslateMessage(&msg);
+      ::DispatchMessageW(&msg);
+    }
+    if (!handled && HIWORD(::GetQueueStatus(QS_INPUT | QS_POSTMESSAGE | QS_SENDMESSAGE)) == 0) return;
+  }
+}
+
 void OnNextModal(std::function<void(HWND box)> action) {
   pendingAction = std::move(action);
   modalStarted = ::GetTickCount();
@@ -90,6 +164,34 @@ void PostKey(HWND target, UINT vk, bool alt) {
   ::PostMessageW(target, alt ? WM_SYSKEYUP : WM_KEYUP, vk, lParam | (1u << 30) | (1u << 31));
 }
 
+void TypeAhead(const std::vector<Stroke>& strokes) {
+  std::vector<INPUT> inputs;
+  for (const Stroke& s : strokes) {
+    if (s.shift) inputs.push_back(KeyInput(VK_SHIFT, false));
+    inputs.push_back(KeyInput(s.vk, false));
+    inputs.push_back(KeyInput(s.vk, true));
+    if (s.shift) inputs.push_back(KeyInput(VK_SHIFT, true));
+  }
+  ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+std::vector<Stroke> StrokesOf(const std::string& text) {
+  std::vector<Stroke> strokes;
+  for (char c : text) {
+    if (c == '-') {
+      strokes.push_back({VK_OEM_MINUS});
+    } else if (std::isdigit(static_cast<unsigned char>(c)) != 0) {
+      strokes.push_back({static_cast<UINT>(c)});
+    } else if (std::isalpha(static_cast<unsigned char>(c)) != 0) {
+      strokes.push_back({static_cast<UINT>(std::toupper(static_cast<unsigned char>(c))),
+                         std::isupper(static_cast<unsigned char>(c)) != 0});
+    }
+  }
+  return strokes;
+}
+
+void PostClick(HWND control) { ::PostMessageW(control, BM_CLICK, 0, 0); }
+
 std::string ClassOf(HWND hwnd) {
   wchar_t name[256] = {};
   ::GetClassNameW(hwnd, name, 256);
@@ -105,6 +207,30 @@ std::vector<Child> ChildrenOf(HWND parent) {
                         ::GetDlgCtrlID(child)});
   }
   return children;
+}
+
+HWND ChildOf(HWND parent, const char* className, const char* text) {
+  for (const Child& child : ChildrenOf(parent)) {
+    if (::_stricmp(vcl::win32::Utf8(child.className).c_str(), className) != 0) continue;
+    if (text == nullptr || child.text == text) return child.hwnd;
+  }
+  return nullptr;
+}
+
+void StartWatchingFocusCues() {
+  if (cueHook == nullptr) cueHook = ::SetWindowsHookExW(WH_CALLWNDPROC, CueHook, nullptr, ::GetCurrentThreadId());
+}
+
+Cues FocusCuesOf(HWND top) {
+  const auto& states = CueStates();
+  const auto it = states.find(top);
+  return it != states.end() ? it->second.cues : Cues::NeverSet;
+}
+
+std::vector<std::string> FocusCueChangesOf(HWND top) {
+  const auto& states = CueStates();
+  const auto it = states.find(top);
+  return it != states.end() ? it->second.changes : std::vector<std::string>{};
 }
 
 DWORD RunSelf(const std::wstring& arguments, std::string* output, STARTUPINFOW* startup,

@@ -4,8 +4,11 @@
 // process run the program's own start in child processes of this program.
 #include <windows.h>
 #include <gtest/gtest.h>
+#include <oleacc.h>
 
+#include <concepts>
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,13 @@ using win32_test::Pump;
 using win32_test::PumpUntil;
 
 namespace {
+
+// A case of a table, as a failure names it.
+template <class Case>
+  requires std::convertible_to<decltype(Case::name), const char*>
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
 
 // The stored order of the controls, which is the order their native
 // windows are made in.
@@ -83,32 +93,65 @@ void HoldShift(bool down) {
 void Key(UINT vk, bool shift = false) {
   if (shift) HoldShift(true);
   PostKey(::GetFocus(), vk);
-  Pump(30);
+  win32_test::PumpIdle();
   if (shift) HoldShift(false);
 }
+
+// The input dialog's parts.
+HWND DialogEdit(HWND box) { return win32_test::ChildOf(box, "Edit"); }
+HWND DialogButton(HWND box, const char* caption) { return win32_test::ChildOf(box, "Button", caption); }
+
+// No modal box of the program is open.
+bool NoBoxOpen() {
+  bool open = false;
+  ::EnumThreadWindows(
+      ::GetCurrentThreadId(),
+      [](HWND hwnd, LPARAM found) {
+        const std::string cls = win32_test::ClassOf(hwnd);
+        if (::IsWindowVisible(hwnd) && (cls == "#32770" || cls == "vcl.Dialog")) *reinterpret_cast<bool*>(found) = true;
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&open));
+  return !open;
+}
+
+// Back in the main window, nothing open over it.
+bool Waiting() { return NoBoxOpen() && ::GetActiveWindow() == NativeWindow() && ::IsWindowEnabled(NativeWindow()); }
 
 struct ErrorBoxSeen {
   bool seen = false;
   std::string caption, text;
 };
 
-// Presses "Wprowadz dane", types into the dialog and closes it with OK.
-void Enter(const std::wstring& typed, ErrorBoxSeen* error = nullptr) {
-  OnNextModal([typed, error](HWND box) {
-    ::SetWindowTextW(::GetDlgItem(box, 101), typed.c_str());
-    if (error != nullptr) {
-      OnNextModal([error](HWND errorBox) {
-        error->seen = true;
-        error->caption = WindowText(errorBox);
-        for (const auto& child : win32_test::ChildrenOf(errorBox))
-          if (child.id == 0xFFFF) error->text = child.text;
-        ::PostMessageW(errorBox, WM_COMMAND, IDOK, 0);
-      });
-    }
-    ::PostMessageW(::GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+// Reads the error box that comes next and closes it with a click on OK.
+void ReadNextErrorBox(ErrorBoxSeen* error) {
+  OnNextModal([error](HWND errorBox) {
+    error->seen = true;
+    error->caption = WindowText(errorBox);
+    for (const auto& child : win32_test::ChildrenOf(errorBox))
+      if (child.id == 0xFFFF) error->text = child.text;
+    win32_test::PostClick(DialogButton(errorBox, "OK"));
   });
-  ::SendMessageW(Native(Button1), BM_CLICK, 0, 0);
-  Pump(30);
+}
+
+// Presses "Wprowadz dane" with the mouse, puts the text into the dialog's
+// box and leaves the dialog by `leave` (a click on OK unless given); comes
+// back once the program waits again.
+void Enter(const std::wstring& typed, ErrorBoxSeen* error = nullptr, void (*leave)(HWND box) = nullptr) {
+  bool left = false;
+  OnNextModal([typed, error, leave, &left](HWND box) {
+    ::SetWindowTextW(DialogEdit(box), typed.c_str());
+    if (error != nullptr) ReadNextErrorBox(error);
+    if (leave != nullptr) {
+      leave(box);
+    } else {
+      win32_test::PostClick(DialogButton(box, "OK"));
+    }
+    left = true;
+  });
+  win32_test::PostClick(Native(Button1));
+  ASSERT_TRUE(PumpUntil([&] { return left && (error == nullptr || error->seen) && Waiting(); }))
+      << (win32_test::ModalMissed() ? "no dialog opened" : "the program does not wait again");
 }
 
 class Win32Window : public ::testing::Test {
@@ -121,10 +164,11 @@ class Win32Window : public ::testing::Test {
     ASSERT_TRUE(PumpUntil([] { return ::GetActiveWindow() == NativeWindow() && ::GetFocus() != nullptr; }));
   }
   void TearDown() override {
+    EXPECT_FALSE(win32_test::ModalMissed());
+    win32_test::ForgetNextModal();
     delete Form1;
     Form1 = nullptr;
-    Pump(20);
-    EXPECT_FALSE(win32_test::ModalMissed());
+    win32_test::PumpIdle();
   }
 };
 
@@ -183,9 +227,7 @@ TEST_F(Win32Window, TabVisitsTheTabOrderAndWrapsBothWays) {
 }
 
 TEST_F(Win32Window, ArrowsOnButtonsMoveTheFocusAndInABoxTheCaret) {
-  Native(Button1);
   Form1->Button1->SetFocus();
-  Pump(20);
   Key(VK_RIGHT);
   EXPECT_EQ(FocusedName(), "Button2");
   Key(VK_DOWN);
@@ -198,19 +240,13 @@ TEST_F(Win32Window, ArrowsOnButtonsMoveTheFocusAndInABoxTheCaret) {
 }
 
 TEST_F(Win32Window, EnterInABoxAndEscapePressNothing) {
-  bool opened = false;
-  OnNextModal([&](HWND box) {
-    opened = true;
-    ::PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
-  });
   for (UINT vk : {VK_RETURN, VK_ESCAPE}) Key(vk);
   Form1->Button1->SetFocus();
-  Pump(20);
   Key(VK_ESCAPE);
-  Pump(100);
-  EXPECT_FALSE(opened);
+  // A press would have opened a box by now: every key has been handled.
+  EXPECT_TRUE(NoBoxOpen());
+  EXPECT_TRUE(Numbers.empty());
   EXPECT_TRUE(::IsWindowVisible(NativeWindow()));
-  win32_test::ForgetNextModal();
 }
 
 TEST_F(Win32Window, KeyboardFocusSelectsTheWholeText) {
@@ -225,16 +261,16 @@ TEST_F(Win32Window, KeyboardFocusSelectsTheWholeText) {
 TEST_F(Win32Window, EnterOrSpaceOnAFocusedButtonPressesIt) {
   for (UINT vk : {VK_RETURN, VK_SPACE}) {
     Form1->Button1->SetFocus();
-    Pump(20);
     bool opened = false;
+    ErrorBoxSeen error;
     OnNextModal([&](HWND box) {
       opened = true;
-      ::PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
       // Cancel gives the empty text, which the entry reports.
-      OnNextModal([](HWND errorBox) { ::PostMessageW(errorBox, WM_COMMAND, IDOK, 0); });
+      ReadNextErrorBox(&error);
+      win32_test::PostClick(DialogButton(box, "Cancel"));
     });
-    Key(vk);
-    Pump(100);
+    PostKey(::GetFocus(), vk);
+    EXPECT_TRUE(PumpUntil([&] { return error.seen && Waiting(); })) << vk;
     EXPECT_TRUE(opened) << vk;
     EXPECT_EQ(FocusedName(), "Button1") << "the focus comes back";
   }
@@ -243,7 +279,6 @@ TEST_F(Win32Window, EnterOrSpaceOnAFocusedButtonPressesIt) {
 TEST_F(Win32Window, NumbersEnteredAndComputed) {
   for (const wchar_t* n : {L"3", L"1", L"2"}) Enter(n);
   ::SendMessageW(Native(Button3), BM_CLICK, 0, 0);
-  Pump(30);
   EXPECT_EQ(WindowText(Native(Edit1)), "1");
   EXPECT_EQ(WindowText(Native(Edit2)), "3");
 }
@@ -258,6 +293,269 @@ TEST_F(Win32Window, AFailedEntryIsReportedInTheErrorBox) {
     EXPECT_EQ(::GetActiveWindow(), NativeWindow());
   }
 }
+
+// ---- the input dialog -----------------------------------------------------------
+
+std::string AccessibleNameOf(HWND hwnd) {
+  IAccessible* accessible = nullptr;
+  if (FAILED(::AccessibleObjectFromWindow(hwnd, OBJID_CLIENT, IID_IAccessible,
+                                          reinterpret_cast<void**>(&accessible))))
+    return "<no accessible object>";
+  VARIANT self{};
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  BSTR name = nullptr;
+  std::string result = "<no name>";
+  if (SUCCEEDED(accessible->get_accName(self, &name)) && name != nullptr) {
+    result = vcl::win32::Utf8(name);
+    ::SysFreeString(name);
+  }
+  accessible->Release();
+  return result;
+}
+
+struct DialogSeen {
+  std::string className, caption, prompt, okText, cancelText, editName;
+  LONG_PTR style = 0, exStyle = 0, okStyle = 0, cancelStyle = 0;
+  HWND owner = nullptr, focus = nullptr, edit = nullptr;
+  bool mainEnabled = true;
+  int limit = 0;
+  DWORD selStart = 9, selEnd = 9;
+  RECT frame{}, client{}, work{}, promptRect{}, editRect{}, okRect{}, cancelRect{};
+  bool menuHasSize = true, menuHasMinimize = true, menuHasClose = false;
+  std::vector<std::string> tabWalk;
+};
+
+RECT RectInClient(HWND child, HWND box) {
+  RECT rc{};
+  ::GetWindowRect(child, &rc);
+  ::MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&rc), 2);
+  return rc;
+}
+
+DialogSeen ReadDialog(HWND box) {
+  DialogSeen d;
+  d.className = win32_test::ClassOf(box);
+  d.caption = WindowText(box);
+  d.style = ::GetWindowLongPtrW(box, GWL_STYLE);
+  d.exStyle = ::GetWindowLongPtrW(box, GWL_EXSTYLE);
+  d.owner = ::GetWindow(box, GW_OWNER);
+  d.mainEnabled = ::IsWindowEnabled(NativeWindow()) != FALSE;
+  d.focus = ::GetFocus();
+  d.edit = DialogEdit(box);
+  const HWND prompt = win32_test::ChildOf(box, "Static");
+  const HWND ok = DialogButton(box, "OK");
+  const HWND cancel = DialogButton(box, "Cancel");
+  d.prompt = WindowText(prompt);
+  d.okText = WindowText(ok);
+  d.cancelText = WindowText(cancel);
+  d.okStyle = ::GetWindowLongPtrW(ok, GWL_STYLE) & 0x0F;
+  d.cancelStyle = ::GetWindowLongPtrW(cancel, GWL_STYLE) & 0x0F;
+  d.limit = static_cast<int>(::SendMessageW(d.edit, EM_GETLIMITTEXT, 0, 0));
+  ::SendMessageW(d.edit, EM_GETSEL, reinterpret_cast<WPARAM>(&d.selStart), reinterpret_cast<LPARAM>(&d.selEnd));
+  d.editName = AccessibleNameOf(d.edit);
+  ::GetWindowRect(box, &d.frame);
+  ::GetClientRect(box, &d.client);
+  d.promptRect = RectInClient(prompt, box);
+  d.editRect = RectInClient(d.edit, box);
+  d.okRect = RectInClient(ok, box);
+  d.cancelRect = RectInClient(cancel, box);
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  ::GetMonitorInfoW(::MonitorFromWindow(box, MONITOR_DEFAULTTOPRIMARY), &info);
+  d.work = info.rcWork;
+  HMENU menu = ::GetSystemMenu(box, FALSE);
+  d.menuHasSize = ::GetMenuState(menu, SC_SIZE, MF_BYCOMMAND) != static_cast<UINT>(-1);
+  d.menuHasMinimize = ::GetMenuState(menu, SC_MINIMIZE, MF_BYCOMMAND) != static_cast<UINT>(-1);
+  d.menuHasClose = ::GetMenuState(menu, SC_CLOSE, MF_BYCOMMAND) != static_cast<UINT>(-1);
+  // The tab order, walked with the keyboard: the box, OK, Cancel, round.
+  for (int i = 0; i < 3; ++i) {
+    PostKey(::GetFocus(), VK_TAB);
+    win32_test::PumpIdle();
+    const HWND focus = ::GetFocus();
+    d.tabWalk.push_back(focus == d.edit ? "Edit" : WindowText(focus));
+  }
+  return d;
+}
+
+TEST_F(Win32Window, TheInputDialogIsBuiltAsTheProgramDescribesIt) {
+  DialogSeen d;
+  ErrorBoxSeen error;
+  OnNextModal([&](HWND box) {
+    d = ReadDialog(box);
+    ReadNextErrorBox(&error);
+    PostKey(::GetFocus(), VK_ESCAPE);
+  });
+  win32_test::PostClick(Native(Button1));
+  ASSERT_TRUE(PumpUntil([&] { return error.seen && Waiting(); }));
+  EXPECT_EQ(d.className, "vcl.Dialog");
+  EXPECT_EQ(d.caption, "Wprowadz liczbe");
+  EXPECT_EQ(d.prompt, "Podaj liczbe n");
+  EXPECT_EQ(d.editName, "Podaj liczbe n") << "the prompt names the box";
+  EXPECT_EQ(d.focus, d.edit) << "the focus in the box when it opens";
+  EXPECT_EQ(d.selStart, 0u);
+  EXPECT_EQ(d.selEnd, 0u);
+  EXPECT_EQ(d.limit, 255);
+  EXPECT_EQ(d.okText, "OK");
+  EXPECT_EQ(d.cancelText, "Cancel");
+  EXPECT_EQ(d.okStyle, BS_DEFPUSHBUTTON) << "OK the default button";
+  EXPECT_EQ(d.cancelStyle, BS_PUSHBUTTON);
+  EXPECT_EQ(d.tabWalk, (std::vector<std::string>{"OK", "Cancel", "Edit"}));
+  EXPECT_EQ(d.owner, NativeWindow());
+  EXPECT_FALSE(d.mainEnabled) << "the main window takes no input meanwhile";
+  EXPECT_EQ(d.style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX), 0);
+  EXPECT_NE(d.style & WS_SYSMENU, 0);
+  EXPECT_NE(d.exStyle & WS_EX_DLGMODALFRAME, 0);
+  EXPECT_FALSE(d.menuHasSize);
+  EXPECT_FALSE(d.menuHasMinimize);
+  EXPECT_TRUE(d.menuHasClose);
+  // Centred on the screen's free area, within a pixel of rounding.
+  EXPECT_NEAR(d.frame.left + d.frame.right, d.work.left + d.work.right, 1);
+  EXPECT_NEAR(d.frame.top + d.frame.bottom, d.work.top + d.work.bottom, 1);
+  // The prompt over the box over the buttons, side by side, all inside.
+  EXPECT_LE(d.promptRect.bottom, d.editRect.top);
+  EXPECT_LE(d.editRect.bottom, d.okRect.top);
+  EXPECT_EQ(d.okRect.top, d.cancelRect.top);
+  EXPECT_LT(d.okRect.right, d.cancelRect.left);
+  EXPECT_NEAR(d.okRect.left, d.client.right - d.cancelRect.right, 1) << "the buttons centred";
+  EXPECT_LE(d.cancelRect.bottom, d.client.bottom);
+  EXPECT_LE(d.editRect.right, d.client.right);
+  // Escape gave the empty text.
+  EXPECT_EQ(error.text, InvalidInteger(""));
+  EXPECT_EQ(FocusedName(), "Button1");
+}
+
+struct DialogWay {
+  const char* name;
+  void (*leave)(HWND box);
+  bool confirms;
+};
+
+class DialogWays : public Win32Window, public ::testing::WithParamInterface<DialogWay> {};
+
+// "8" typed each time: only OK gives it; every other way gives the empty text.
+TEST_P(DialogWays, OnlyOkGivesTheTypedText) {
+  ErrorBoxSeen error;
+  Enter(L"8", GetParam().confirms ? nullptr : &error, GetParam().leave);
+  if (GetParam().confirms) {
+    EXPECT_EQ(Numbers, std::vector<int32_t>{8});
+    EXPECT_FALSE(error.seen);
+  } else {
+    EXPECT_TRUE(Numbers.empty());
+    EXPECT_EQ(error.text, InvalidInteger(""));
+  }
+  EXPECT_EQ(FocusedName(), "Button1");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, DialogWays,
+    ::testing::Values(
+        DialogWay{"OkButton", [](HWND box) { win32_test::PostClick(DialogButton(box, "OK")); }, true},
+        DialogWay{"Enter", [](HWND box) { PostKey(DialogEdit(box), VK_RETURN); }, true},
+        DialogWay{"EnterOnOk",
+                  [](HWND box) {
+                    PostKey(DialogEdit(box), VK_TAB);
+                    PostKey(DialogEdit(box), VK_RETURN);
+                  },
+                  true},
+        DialogWay{"CancelButton", [](HWND box) { win32_test::PostClick(DialogButton(box, "Cancel")); }, false},
+        DialogWay{"Escape", [](HWND box) { PostKey(DialogEdit(box), VK_ESCAPE); }, false},
+        DialogWay{"CloseBox", [](HWND box) { ::PostMessageW(box, WM_SYSCOMMAND, SC_CLOSE, 0); }, false},
+        DialogWay{"AltF4", [](HWND box) { PostKey(DialogEdit(box), VK_F4, true); }, false},
+        DialogWay{"CloseFromOutside", [](HWND box) { ::PostMessageW(box, WM_CLOSE, 0, 0); }, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Win32Window, OkOnTheUntouchedDialogGivesTheEmptyText) {
+  ErrorBoxSeen error;
+  OnNextModal([&](HWND box) {
+    ReadNextErrorBox(&error);
+    win32_test::PostClick(DialogButton(box, "OK"));
+  });
+  win32_test::PostClick(Native(Button1));
+  ASSERT_TRUE(PumpUntil([&] { return error.seen && Waiting(); }));
+  EXPECT_EQ(error.text, InvalidInteger(""));
+}
+
+TEST_F(Win32Window, TheDialogsBoxTakesAtMost255Characters) {
+  ErrorBoxSeen error;
+  OnNextModal([&](HWND box) {
+    for (int i = 0; i < 300; ++i) ::PostMessageW(DialogEdit(box), WM_CHAR, '1', 1);
+    ReadNextErrorBox(&error);
+    PostKey(DialogEdit(box), VK_RETURN);
+  });
+  win32_test::PostClick(Native(Button1));
+  ASSERT_TRUE(PumpUntil([&] { return error.seen && Waiting(); }));
+  // A word too long for the box's width may be shown broken into lines.
+  std::string text = error.text;
+  std::erase(text, '\r');
+  std::erase(text, '\n');
+  EXPECT_EQ(text, InvalidInteger(std::string(255, '1')));
+}
+
+// Windows' rule: no focus cues until the keyboard moves the focus. Wine
+// draws them always; what the program told its window is checked here.
+void ExpectCuesHidden(const char* when) {
+  EXPECT_EQ(win32_test::FocusCuesOf(NativeWindow()), win32_test::Cues::Hidden)
+      << when << "; told: " << ::testing::PrintToString(win32_test::FocusCueChangesOf(NativeWindow()));
+}
+
+// Click "Oblicz" on the empty list, click the error box's OK; then
+// "Wprowadz dane", the dialog's Cancel and the error box's OK: all with
+// the mouse. The clicked button has the focus back, and no cue shows.
+TEST_F(Win32Window, AfterMouseOnlyUseOfTheBoxesNoFocusCueShows) {
+  ExpectCuesHidden("at the start");
+  ErrorBoxSeen empty;
+  ReadNextErrorBox(&empty);
+  win32_test::PostClick(Native(Button3));
+  ASSERT_TRUE(PumpUntil([&] { return empty.seen && Waiting(); }));
+  EXPECT_EQ(empty.text, "Nie wprowadzono zadnej liczby.");
+  EXPECT_EQ(FocusedName(), "Button3");
+  ExpectCuesHidden("after the error box");
+
+  ErrorBoxSeen error;
+  Enter(L"", &error, [](HWND box) { win32_test::PostClick(DialogButton(box, "Cancel")); });
+  EXPECT_TRUE(error.seen);
+  EXPECT_EQ(FocusedName(), "Button1");
+  ExpectCuesHidden("after the input dialog and its error box");
+
+  // The keyboard moves the focus: now they show.
+  Key(VK_TAB);
+  EXPECT_EQ(win32_test::FocusCuesOf(NativeWindow()), win32_test::Cues::Shown);
+}
+
+struct EntryRoad {
+  const char* name;
+  // Presses "Wprowadz dane" (the focus is on it), queued before the keys.
+  void (*press)();
+};
+
+class TypeAhead : public Win32Window, public ::testing::WithParamInterface<EntryRoad> {};
+
+// "Wprowadz dane" and at once the entry and Enter, queued before the press
+// has been handled, for each entry; then "Oblicz". No key is lost: the
+// minus neither.
+TEST_P(TypeAhead, EveryEntryTypedAheadOfTheDialogArrives) {
+  const std::vector<std::string> entries = {"-12", "7", "-3", "25"};
+  for (const std::string& entry : entries) {
+    Form1->Button1->SetFocus();
+    GetParam().press();
+    std::vector<win32_test::Stroke> keys = win32_test::StrokesOf(entry);
+    keys.push_back({VK_RETURN});
+    win32_test::TypeAhead(keys);
+    ASSERT_TRUE(PumpUntil([&] { return EnteredText == entry && Waiting(); }))
+        << "entered \"" << EnteredText << "\" for " << entry;
+  }
+  EXPECT_EQ(Numbers, (std::vector<int32_t>{-12, 7, -3, 25}));
+  ::SendMessageW(Native(Button3), BM_CLICK, 0, 0);
+  EXPECT_EQ(WindowText(Native(Edit1)), "-12");
+  EXPECT_EQ(WindowText(Native(Edit2)), "25");
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, TypeAhead,
+                         ::testing::Values(EntryRoad{"Click", [] { win32_test::PostClick(Native(Button1)); }},
+                                           EntryRoad{"Space", [] { win32_test::TypeAhead({{VK_SPACE}}); }},
+                                           EntryRoad{"Enter", [] { win32_test::TypeAhead({{VK_RETURN}}); }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the ends, in child processes --------------------------------------------------
 
@@ -307,7 +605,8 @@ TEST_P(ProgramEnds, EveryEndTearsDownInOrderAndExitsWithZero) {
                                          [&](const PROCESS_INFORMATION& pi) {
     const HWND form = WaitForForm(pi.dwProcessId);
     ASSERT_NE(form, nullptr);
-    Pump(200);
+    // Started through and through: its window the one in front.
+    PumpUntil([&] { return ::GetForegroundWindow() == form; });
     GetParam().end(form);
   });
   EXPECT_EQ(code, 0u);
@@ -357,10 +656,13 @@ int RunProgram() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A run cut short by its time limit still shows what it had found.
+  std::setvbuf(stdout, nullptr, _IONBF, 0);
   if (argc == 3 && std::string(argv[1]) == "--run-program") {
     childOutput = std::fopen(argv[2], "wb");
     return RunProgram();
   }
+  win32_test::StartWatchingFocusCues();
   Application->Initialize();
   ::testing::InitGoogleTest(&argc, argv);
   const int result = RUN_ALL_TESTS();

@@ -19,8 +19,15 @@ std::unordered_map<HWND, NativeControl*>& Peers() {
   static std::unordered_map<HWND, NativeControl*> peers;
   return peers;
 }
-// An edit box takes text of any length (the system's default is 32767).
+// What an edit box takes without a limit (the system's default is 32767).
 constexpr WPARAM kUnlimitedText = 0x7FFFFFFE;
+
+WPARAM TextLimit(int maxLength) { return maxLength > 0 ? static_cast<WPARAM>(maxLength) : kUnlimitedText; }
+
+// A label's text: no "&" mnemonic; wrapped at words within its width, or
+// one line that never wraps (a label sized to its text must not lose its
+// last word to a second line on a screen whose rounding differs by a pixel).
+DWORD LabelStyle(bool wrap) { return (wrap ? SS_LEFT : SS_LEFTNOWORDWRAP) | SS_NOPREFIX; }
 
 struct NativeClass {
   const wchar_t* name;
@@ -28,24 +35,21 @@ struct NativeClass {
   DWORD exStyle;
 };
 
-NativeClass ClassOf(driver::ControlKind kind) {
+NativeClass ClassOf(driver::ControlKind kind, bool wrap, bool isDefault) {
   switch (kind) {
-    // One line of plain text: no "&" mnemonic, and no wrapping (a label
-    // sized to its text must not lose its last word to a second line on a
-    // screen whose rounding differs by a pixel).
-    case driver::ControlKind::Label: return {L"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0};
+    case driver::ControlKind::Label: return {L"STATIC", LabelStyle(wrap), 0};
     // A sunken one-line box that scrolls its text; its selection shows only
     // while it has the focus (no ES_NOHIDESEL).
     case driver::ControlKind::Edit: return {L"EDIT", ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE};
-    // Never the default button.
-    case driver::ControlKind::Button: return {L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0};
+    case driver::ControlKind::Button:
+      return {L"BUTTON", static_cast<DWORD>(isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP, 0};
   }
   return {L"STATIC", 0, 0};
 }
 
+// Keys whose character a one-line edit box only beeps at.
 bool LeavesOnlyABeep(driver::Key key) {
-  return key == driver::Key::Return || key == driver::Key::Enter || key == driver::Key::Escape ||
-         key == driver::Key::Tab;
+  return key == driver::Key::Enter || key == driver::Key::Escape || key == driver::Key::Tab;
 }
 
 }  // namespace
@@ -61,7 +65,7 @@ NativeControl::NativeControl(driver::ControlKind kind, driver::ControlEvents& ev
 void NativeControl::MakeWindow() {
   if (made_) return;
   made_ = true;
-  const NativeClass cls = ClassOf(kind_);
+  const NativeClass cls = ClassOf(kind_, wordWrap_, looksDefault_);
   const UINT dpi = host_.Dpi();
   const POINT offset = host_.ScrollOffset();
   hwnd_ = ::CreateWindowExW(cls.exStyle, cls.name, Wide(pendingText_).c_str(),
@@ -75,12 +79,12 @@ void NativeControl::MakeWindow() {
   // The class's own procedure handles whatever this one passes on.
   originalProc_ = reinterpret_cast<WNDPROC>(
       ::SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&NativeControl::ControlProc)));
-  if (kind_ == driver::ControlKind::Edit) ::SendMessageW(hwnd_, EM_SETLIMITTEXT, kUnlimitedText, 0);
+  if (kind_ == driver::ControlKind::Edit) ::SendMessageW(hwnd_, EM_SETLIMITTEXT, TextLimit(maxLength_), 0);
   if (gdiFont_ != nullptr) ::SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(gdiFont_), FALSE);
   UpdateAccessibleName();
 }
 
-HWND NativeControl::Handle() const {
+HWND NativeControl::Window() const {
   // Asked for before the core has given the text: made as it stands. A
   // control is never const itself, only seen so.
   const_cast<NativeControl*>(this)->MakeWindow();
@@ -159,7 +163,7 @@ void NativeControl::SetText(const std::string& text) {
   ::SetWindowTextW(hwnd_, Wide(text).c_str());
 }
 
-std::string NativeControl::Text() const { return WindowText(Handle()); }
+std::string NativeControl::Text() const { return WindowText(Window()); }
 
 void NativeControl::SetFont(const TFont& font) {
   font_ = font;
@@ -186,12 +190,7 @@ HBRUSH NativeControl::Colors(HDC dc) const {
 void NativeControl::GiveFocus(driver::FocusReason reason) {
   MakeWindow();
   if (hwnd_ == nullptr) return;
-  ::SetFocus(hwnd_);
-  if (reason == driver::FocusReason::Keyboard) {
-    // The keyboard is in use: the window shows where the focus is (the
-    // dotted rectangle), as the dialog manager does after a Tab.
-    ::SendMessageW(::GetAncestor(hwnd_, GA_ROOT), WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
-  }
+  host_.FocusGiven(*this, reason);
 }
 
 bool NativeControl::Focused() const { return made_ && hwnd_ != nullptr && ::GetFocus() == hwnd_; }
@@ -222,6 +221,39 @@ void NativeControl::SetLabelledBy(driver::ControlPeer* label) {
   UpdateAccessibleName();
 }
 
+void NativeControl::SetDefault(bool isDefault) {
+  if (kind_ != driver::ControlKind::Button || isDefault == isDefault_) return;
+  isDefault_ = isDefault;
+  host_.DefaultChanged();
+}
+
+void NativeControl::LookDefault(bool look) {
+  if (look == looksDefault_) return;
+  looksDefault_ = look;
+  // Not made yet: it is made with the look.
+  if (hwnd_ != nullptr) ::SendMessageW(hwnd_, BM_SETSTYLE, look ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+}
+
+void NativeControl::SetMaxLength(int maxLength) {
+  if (kind_ != driver::ControlKind::Edit) return;
+  if (maxLength < 0) maxLength = 0;
+  if (maxLength == maxLength_) return;
+  maxLength_ = maxLength;
+  // Not made yet: it is made with the limit. The limit holds for what is
+  // typed or pasted; a text set from outside is shown whole.
+  if (hwnd_ != nullptr) ::SendMessageW(hwnd_, EM_SETLIMITTEXT, TextLimit(maxLength_), 0);
+}
+
+void NativeControl::SetWordWrap(bool wrap) {
+  if (kind_ != driver::ControlKind::Label || wrap == wordWrap_) return;
+  wordWrap_ = wrap;
+  if (hwnd_ == nullptr) return;  // made with it
+  // A static control reads its style when it paints.
+  const LONG_PTR style = ::GetWindowLongPtrW(hwnd_, GWL_STYLE);
+  ::SetWindowLongPtrW(hwnd_, GWL_STYLE, (style & ~static_cast<LONG_PTR>(SS_TYPEMASK | SS_NOPREFIX)) | LabelStyle(wrap));
+  ::InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
 void NativeControl::UpdateAccessibleName() {
   if (hwnd_ == nullptr) return;
   std::string name = accessibleName_;
@@ -240,44 +272,60 @@ void NativeControl::Clicked() {
 LRESULT CALLBACK NativeControl::ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   NativeControl* self = FromHandle(hwnd);
   if (self == nullptr) return ::DefWindowProcW(hwnd, message, wParam, lParam);
-  return self->Handle(message, wParam, lParam);
+  return self->OnMessage(message, wParam, lParam);
 }
 
-LRESULT NativeControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT NativeControl::OnKeyDown(UINT message, WPARAM wParam, LPARAM lParam, const LifeWatch& watch) {
+  const std::optional<driver::KeyPress> press = ToKeyPress(message, wParam, lParam);
+  if (!press) {
+    swallowCharacter_ = false;
+    return ::CallWindowProcW(originalProc_, hwnd_, message, wParam, lParam);
+  }
+  // Until the core has answered: a key that opens a modal window has its
+  // character dispatched by that window's loop before the answer comes, and
+  // such a key is one the core consumed.
+  swallowCharacter_ = true;
+  bool consumed = false;
+  {
+    UpcallScope scope;
+    consumed = host_.KeyToCore(*press);
+  }
+  if (watch.Gone()) return 0;
+  // The character went by while the core answered; nothing to hold back.
+  const bool characterPassed = !swallowCharacter_;
+  // Enter, Escape and Tab mean nothing in a one-line box; it would only beep.
+  swallowCharacter_ =
+      !characterPassed && (consumed || (kind_ == driver::ControlKind::Edit && LeavesOnlyABeep(press->key)));
+  if (consumed) return 0;
+  return ::CallWindowProcW(originalProc_, hwnd_, message, wParam, lParam);
+}
+
+LRESULT NativeControl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   const HWND hwnd = hwnd_;
   // This control may be gone by the time the class's procedure runs.
   const WNDPROC original = originalProc_;
   // Whatever runs below (a click that ends the program) may destroy this
   // control; its window then waits until its procedure has returned.
   LifeWatch watch(watch_);
+  if ((message == WM_CHAR || message == WM_SYSCHAR) && swallowCharacter_) {
+    swallowCharacter_ = false;
+    return 0;
+  }
+  // Under a modal window every key that still comes here goes to the
+  // modal window's focus, as if typed there.
+  if (IsKeyMessage(message)) {
+    if (const HWND target = host_.KeyTarget(); target != nullptr && target != hwnd) {
+      DeliverKey(target, message, wParam, lParam);
+      return 0;
+    }
+  }
   switch (message) {
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN: {
-      swallowCharacter_ = false;
-      const std::optional<driver::KeyPress> press = ToKeyPress(message, wParam, lParam);
-      if (!press) break;
-      bool consumed = false;
-      {
-        UpcallScope scope;
-        consumed = host_.KeyToCore(*press);
-      }
-      if (watch.Gone()) return 0;
-      // Enter and Escape mean nothing in a one-line box; it would only beep.
-      swallowCharacter_ = consumed || (kind_ == driver::ControlKind::Edit && LeavesOnlyABeep(press->key));
-      if (consumed) return 0;
-      break;
-    }
-    case WM_CHAR:
-    case WM_SYSCHAR:
-      if (swallowCharacter_) {
-        swallowCharacter_ = false;
-        return 0;
-      }
-      break;
+    case WM_SYSKEYDOWN: return OnKeyDown(message, wParam, lParam, watch);
     case WM_SETFOCUS: {
       const LRESULT result = ::CallWindowProcW(original, hwnd, message, wParam, lParam);
       if (watch.Gone()) return result;
-      host_.ControlFocused(hwnd);
+      host_.ControlFocused(*this);
       if (events_ != nullptr) {
         UpcallScope scope;
         events_->NativeFocusIn();

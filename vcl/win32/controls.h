@@ -23,10 +23,18 @@ class ControlHost {
   virtual POINT ScrollOffset() const = 0;
   // A key for the core first; true when the core consumed it.
   virtual bool KeyToCore(const driver::KeyPress& key) = 0;
+  // Where the keys that reach the window go while a modal window is open
+  // over it (the modal window's focus); null while none is.
+  virtual HWND KeyTarget() const = 0;
   // A control was placed, resized or removed: the scroll range follows.
   virtual void ExtentChanged() = 0;
+  // The core gives `control` the focus: the window brings it there now,
+  // or when it is next activated.
+  virtual void FocusGiven(NativeControl& control, driver::FocusReason reason) = 0;
   // A control got the focus: the window shows it.
-  virtual void ControlFocused(HWND control) = 0;
+  virtual void ControlFocused(NativeControl& control) = 0;
+  // A button became or stopped being the window's default one.
+  virtual void DefaultChanged() = 0;
   // A control is being destroyed.
   virtual void ControlGone(NativeControl* control) = 0;
 
@@ -49,11 +57,15 @@ class NativeControl final : public driver::ControlPeer {
   void SelectAll() override;
   void SetAccessibleName(const std::string& name) override;
   void SetLabelledBy(driver::ControlPeer* label) override;
+  void SetDefault(bool isDefault) override;
+  void SetMaxLength(int maxLength) override;
+  void SetWordWrap(bool wrap) override;
 
   // The native window, made now if the core has not given the text yet.
-  HWND Handle() const;
-  driver::ControlKind Kind() const { return kind_; }
+  HWND Window() const;
   const driver::Rect& DesignBounds() const { return bounds_; }
+  bool IsButton() const { return kind_ == driver::ControlKind::Button; }
+  bool IsDefault() const { return isDefault_; }
   // The control of a child window handle, or null.
   static NativeControl* FromHandle(HWND hwnd);
 
@@ -64,10 +76,14 @@ class NativeControl final : public driver::ControlPeer {
   // The window moved to a screen of another density, or scrolled.
   void Rescale();
   void Place();
+  // A button drawn as the default one (the thick frame) or not: the
+  // window's default button, or a focused button in a window that has one.
+  void LookDefault(bool look);
 
  private:
   static LRESULT CALLBACK ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT OnKeyDown(UINT message, WPARAM wParam, LPARAM lParam, const LifeWatch& watch);
   // Gives the window back to its class's procedure and forgets it.
   void Detach();
   // Makes the native window, once, with the state given so far.
@@ -89,8 +105,12 @@ class NativeControl final : public driver::ControlPeer {
   std::string accessibleName_;
   std::string announcedName_;  // the name last given for clients
   NativeControl* labelledBy_ = nullptr;
-  // The key just consumed (or one an edit box would only beep at) leaves
-  // no character behind.
+  bool isDefault_ = false;
+  bool looksDefault_ = false;
+  int maxLength_ = 0;
+  bool wordWrap_ = false;
+  // The character of the key just consumed (or of one an edit box would
+  // only beep at) is not passed on.
   bool swallowCharacter_ = false;
   LifeWatch* watch_ = nullptr;
 };

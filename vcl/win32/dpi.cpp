@@ -43,4 +43,12 @@ UINT DpiOf(HWND hwnd) {
   return SystemDpi();
 }
 
+void AdjustFrame(RECT& rect, DWORD style, DWORD exStyle, UINT dpi) {
+  using ForDpi = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
+  static const auto forDpi = UserFunction<ForDpi>("AdjustWindowRectExForDpi");
+  if (forDpi != nullptr && forDpi(&rect, style, FALSE, exStyle, dpi)) return;
+  // Without it, the system's metrics, which are those of its density.
+  ::AdjustWindowRectEx(&rect, style, FALSE, exStyle);
+}
+
 }  // namespace vcl::win32

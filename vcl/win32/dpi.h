@@ -16,6 +16,10 @@ void BecomeDpiAware();
 UINT DpiOf(HWND hwnd);
 UINT SystemDpi();
 
+// What a frame of `style` and `exStyle` adds around a client area at
+// `dpi`, in screen pixels: `rect` (the client area) grows by it.
+void AdjustFrame(RECT& rect, DWORD style, DWORD exStyle, UINT dpi);
+
 // Design pixels to the screen and back, rounded to the nearest pixel.
 inline int Scale(int design, UINT dpi) { return ::MulDiv(design, static_cast<int>(dpi), kDesignDpi); }
 inline int Unscale(int screen, UINT dpi) { return ::MulDiv(screen, kDesignDpi, static_cast<int>(dpi)); }

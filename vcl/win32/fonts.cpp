@@ -141,4 +141,24 @@ driver::Size MeasureText(const TFont& font, const std::string& text, UINT dpi) {
   return {Unscale(extent.cx, dpi), Unscale(metrics.tmHeight, dpi)};
 }
 
+driver::Size MeasureWrappedText(const TFont& font, const std::string& text, int width, UINT dpi) {
+  HDC screen = ::GetDC(nullptr);
+  HGDIOBJ previous = ::SelectObject(screen, SharedFont(font, dpi));
+  const std::wstring wide = Wide(text);
+  RECT extent{0, 0, Scale(width, dpi), 0};
+  if (wide.empty()) {
+    TEXTMETRICW metrics{};
+    ::GetTextMetricsW(screen, &metrics);
+    extent.right = 0;
+    extent.bottom = metrics.tmHeight;
+  } else {
+    // The flags a static control with SS_LEFT draws with.
+    ::DrawTextW(screen, wide.c_str(), static_cast<int>(wide.size()), &extent,
+                DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX | DT_LEFT);
+  }
+  ::SelectObject(screen, previous);
+  ::ReleaseDC(nullptr, screen);
+  return {Unscale(extent.right - extent.left, dpi), Unscale(extent.bottom - extent.top, dpi)};
+}
+
 }  // namespace vcl::win32

@@ -46,4 +46,9 @@ HFONT SharedFont(const TFont& font, UINT dpi);
 // height (tmHeight) down, in design pixels.
 driver::Size MeasureText(const TFont& font, const std::string& text, UINT dpi);
 
+// `text` in `font` wrapped at words into lines at most `width` design
+// pixels wide, as a wrapping static control draws it: its extent in design
+// pixels (an empty text is one empty line).
+driver::Size MeasureWrappedText(const TFont& font, const std::string& text, int width, UINT dpi);
+
 }  // namespace vcl::win32

@@ -7,7 +7,6 @@
 #include "vcl/win32/dpi.h"
 #include "vcl/win32/error_box.h"
 #include "vcl/win32/fonts.h"
-#include "vcl/win32/input_dialog.h"
 #include "vcl/win32/modal.h"
 #include "vcl/win32/text.h"
 #include "vcl/win32/upcall.h"
@@ -67,8 +66,9 @@ void Win32Platform::Start(driver::PlatformEvents& events, const driver::Applicat
   application_ = std::make_unique<ApplicationWindow>(events, Wide(identity.title), bigIcon, smallIcon);
 }
 
-std::unique_ptr<driver::WindowPeer> Win32Platform::MakeWindow(driver::WindowEvents& events) {
-  return CreateWindowPeer(events, *application_);
+std::unique_ptr<driver::WindowPeer> Win32Platform::MakeWindow(driver::WindowEvents& events,
+                                                              const driver::WindowOptions& options) {
+  return CreateWindowPeer(events, options, *application_);
 }
 
 driver::ShowState Win32Platform::StartupShowState() {
@@ -82,6 +82,24 @@ driver::Size Win32Platform::MeasureText(const TFont& font, const std::string& te
   return win32::MeasureText(font, text, DpiOf(MainWindow()));
 }
 
+driver::Size Win32Platform::MeasureWrappedText(const TFont& font, const std::string& text, int width) {
+  return win32::MeasureWrappedText(font, text, width, DpiOf(MainWindow()));
+}
+
+driver::Rect Win32Platform::WorkArea(const driver::WindowPeer* nearWindow) {
+  const HWND window = nearWindow != nullptr ? NativeHandle(*nearWindow) : nullptr;
+  const HMONITOR monitor = window != nullptr ? ::MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST)
+                                             : ::MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  RECT area{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+  if (::GetMonitorInfoW(monitor, &info)) area = info.rcWork;
+  // In the design pixels the window's own place is given in.
+  const UINT dpi = DpiOf(window);
+  return {Unscale(area.left, dpi), Unscale(area.top, dpi), Unscale(area.right - area.left, dpi),
+          Unscale(area.bottom - area.top, dpi)};
+}
+
 void Win32Platform::RunLoop() {
   // The loop may have been told to end before it began: its WM_QUIT waits.
   MSG msg;
@@ -91,6 +109,37 @@ void Win32Platform::RunLoop() {
     ::DispatchMessageW(&msg);
   }
   quitRequested_ = false;
+}
+
+driver::ModalEnd Win32Platform::RunModalLoop() {
+  if (ModalEndNow() == driver::ModalEnd::ApplicationEnding) return driver::ModalEnd::ApplicationEnding;
+  // No IsDialogMessage here either: Tab, Enter and Escape are the core's.
+  modalLoops_.push_back(false);
+  const std::size_t depth = modalLoops_.size();
+  driver::ModalEnd end = driver::ModalEnd::Closed;
+  MSG msg;
+  while (!modalLoops_[depth - 1]) {
+    const BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);
+    if (got <= 0) {
+      // The loop was told to end: the WM_QUIT goes back for the loops
+      // around this one, down to the main loop.
+      if (got == 0) ::PostQuitMessage(static_cast<int>(msg.wParam));
+      end = driver::ModalEnd::ApplicationEnding;
+      break;
+    }
+    ::TranslateMessage(&msg);
+    ::DispatchMessageW(&msg);
+  }
+  modalLoops_.resize(depth - 1);
+  return end;
+}
+
+void Win32Platform::EndModalLoop() {
+  // The innermost loop ends once the message it is handling has been
+  // handled; called from outside any message, it is woken up for it.
+  if (modalLoops_.empty()) return;
+  modalLoops_.back() = true;
+  ::PostThreadMessageW(::GetCurrentThreadId(), WM_NULL, 0, 0);
 }
 
 void Win32Platform::QuitLoop() {
@@ -112,21 +161,6 @@ driver::ModalEnd Win32Platform::ShowErrorBox(const std::string& caption, const s
   if (ModalEndNow() == driver::ModalEnd::ApplicationEnding) return driver::ModalEnd::ApplicationEnding;
   win32::ShowErrorBox(ModalOwner(MainWindow()), caption, text);
   return ModalEndNow();
-}
-
-driver::InputAnswer Win32Platform::InputQuery(const std::string& caption, const std::string& prompt,
-                                              const std::string& initial, int maxLength) {
-  driver::InputAnswer answer;
-  if (ModalEndNow() == driver::ModalEnd::ApplicationEnding) {
-    answer.end = driver::ModalEnd::ApplicationEnding;
-    return answer;
-  }
-  const std::optional<std::string> typed =
-      RunInputDialog(ModalOwner(MainWindow()), caption, prompt, initial, maxLength);
-  answer.end = ModalEndNow();
-  answer.confirmed = typed.has_value() && answer.end == driver::ModalEnd::Closed;
-  if (answer.confirmed) answer.text = *typed;
-  return answer;
 }
 
 void Win32Platform::Shutdown() noexcept {

@@ -1,9 +1,10 @@
 #pragma once
-// The Windows platform: the application window, the message loop, and the
-// modal boxes.
+// The Windows platform: the application window, the message loop and the
+// modal loops inside it, and the error box.
 #include <windows.h>
 
 #include <memory>
+#include <vector>
 
 #include "vcl/driver/platform.h"
 
@@ -18,14 +19,17 @@ class Win32Platform final : public driver::Platform {
 
   std::string ProgramFileName() override;
   void Start(driver::PlatformEvents& events, const driver::ApplicationIdentity& identity) override;
-  std::unique_ptr<driver::WindowPeer> MakeWindow(driver::WindowEvents& events) override;
+  std::unique_ptr<driver::WindowPeer> MakeWindow(driver::WindowEvents& events,
+                                                  const driver::WindowOptions& options) override;
   driver::ShowState StartupShowState() override;
   driver::Size MeasureText(const TFont& font, const std::string& text) override;
+  driver::Size MeasureWrappedText(const TFont& font, const std::string& text, int width) override;
+  driver::Rect WorkArea(const driver::WindowPeer* nearWindow) override;
   void RunLoop() override;
   void QuitLoop() override;
+  driver::ModalEnd RunModalLoop() override;
+  void EndModalLoop() override;
   driver::ModalEnd ShowErrorBox(const std::string& caption, const std::string& text) override;
-  driver::InputAnswer InputQuery(const std::string& caption, const std::string& prompt, const std::string& initial,
-                                 int maxLength) override;
   void Shutdown() noexcept override;
   [[noreturn]] void EndProcess(int code) override;
 
@@ -39,6 +43,8 @@ class Win32Platform final : public driver::Platform {
   bool started_ = false;
   bool shutDown_ = false;
   bool quitRequested_ = false;
+  // The modal loops running, innermost last: whether each was told to end.
+  std::vector<bool> modalLoops_;
   std::unique_ptr<ApplicationWindow> application_;
 };
 

@@ -10,17 +10,35 @@
 #include "vcl/win32/colors.h"
 #include "vcl/win32/controls.h"
 #include "vcl/win32/dpi.h"
-#include "vcl/win32/window_class.h"
 #include "vcl/win32/keys.h"
 #include "vcl/win32/text.h"
 #include "vcl/win32/upcall.h"
+#include "vcl/win32/window_class.h"
 
 namespace vcl::win32 {
 
 namespace {
 
-constexpr wchar_t kClassName[] = L"vcl.Form";
+constexpr wchar_t kFormClass[] = L"vcl.Form";
+// A dialog shows no icon in its title bar: its class has none.
+constexpr wchar_t kDialogClass[] = L"vcl.Dialog";
 constexpr int kWheelLine = 16;  // design pixels a wheel notch scrolls per line
+
+struct FrameStyle {
+  DWORD style;
+  DWORD exStyle;
+};
+
+FrameStyle StyleOf(driver::WindowStyle style) {
+  switch (style) {
+    // A dialog frame that cannot be resized, a title bar with the system
+    // menu's close box and no other button.
+    case driver::WindowStyle::Dialog:
+      return {WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, WS_EX_DLGMODALFRAME};
+    case driver::WindowStyle::Sizeable: break;
+  }
+  return {WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0};
+}
 
 // Where a window's restored frame is kept: workspace coordinates, which
 // start at the work area of the window's monitor (the task bar excluded).
@@ -31,13 +49,47 @@ POINT WorkspaceOrigin(const RECT& screen) {
   return {info.rcWork.left - info.rcMonitor.left, info.rcWork.top - info.rcMonitor.top};
 }
 
+class NativeWindow;
+
+// Every window of the process, so that one going frees those it was modal over.
+std::vector<NativeWindow*>& AllWindows() {
+  static std::vector<NativeWindow*> windows;
+  return windows;
+}
+
 class NativeWindow final : public driver::WindowPeer, public ControlHost {
  public:
   // The native window is made when first needed (its first control, its
   // showing), by then with the place and caption the core gives first, in
   // one go with them rather than moved and titled afterwards.
-  NativeWindow(driver::WindowEvents& events, ApplicationWindow& application)
-      : events_(&events), application_(application) {}
+  NativeWindow(driver::WindowEvents& events, const driver::WindowOptions& options, ApplicationWindow& application)
+      : events_(&events), application_(application), style_(options.style), owner_(options.owner) {
+    AllWindows().push_back(this);
+  }
+
+  ~NativeWindow() override {
+    made_ = true;  // one never made is not made now
+    LifeWatch::MarkAll(watch_);
+    std::erase(AllWindows(), this);
+    for (NativeWindow* other : AllWindows()) {
+      if (other->owner_ == this) other->owner_ = nullptr;
+      // Nothing is open over a window once its modal window is gone.
+      if (other->modalOver_ == this) other->SetModalOver(nullptr);
+    }
+    if (hwnd_ == nullptr) return;
+    const HWND hwnd = hwnd_;
+    hwnd_ = nullptr;
+    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    if (application_.MainWindow() == hwnd) application_.SetMainWindow(nullptr);
+    if (watch_ != nullptr) {
+      ::ShowWindow(hwnd, SW_HIDE);
+      ::PostMessageW(hwnd, WM_CLOSE, 0, 0);
+    } else {
+      ::DestroyWindow(hwnd);
+    }
+  }
+
+  bool IsDialog() const { return style_ == driver::WindowStyle::Dialog; }
 
   void MakeNative() {
     if (made_) return;
@@ -51,33 +103,31 @@ class NativeWindow final : public driver::WindowPeer, public ControlHost {
       width = Scale(pendingBounds_->Width, dpi);
       height = Scale(pendingBounds_->Height, dpi);
     }
-    hwnd_ = ::CreateWindowExW(0, kClassName, Wide(pendingCaption_).c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                              left, top, width, height, application_.Handle(), nullptr, ::GetModuleHandleW(nullptr),
+    // A dialog belongs to its owner (above it, no task-bar button of its
+    // own); everything else to the application window, which has the button.
+    HWND owner = application_.Handle();
+    if (IsDialog() && owner_ != nullptr) {
+      if (const HWND own = NativeHandle(*owner_); own != nullptr) owner = own;
+    }
+    if (IsDialog()) RegisterWindowClassOnce(kDialogClass, WindowProc, CS_DBLCLKS, nullptr, nullptr);
+    const FrameStyle frame = StyleOf(style_);
+    hwnd_ = ::CreateWindowExW(frame.exStyle, IsDialog() ? kDialogClass : kFormClass, Wide(pendingCaption_).c_str(),
+                              frame.style, left, top, width, height, owner, nullptr, ::GetModuleHandleW(nullptr),
                               this);
     pendingCaption_.clear();
     if (hwnd_ == nullptr) return;
     dpi_ = DpiOf(hwnd_);
     if (pendingBounds_ && dpi_ != dpi) SetBounds(*pendingBounds_);
     pendingBounds_.reset();
-    // Focus cues stay hidden until the keyboard is used.
-    ::SendMessageW(hwnd_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
-    if (application_.MainWindow() == nullptr) application_.SetMainWindow(hwnd_);
-  }
-
-  ~NativeWindow() override {
-    made_ = true;  // one never made is not made now
-    LifeWatch::MarkAll(watch_);
-    if (hwnd_ == nullptr) return;
-    const HWND hwnd = hwnd_;
-    hwnd_ = nullptr;
-    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-    if (application_.MainWindow() == hwnd) application_.SetMainWindow(nullptr);
-    if (watch_ != nullptr) {
-      ::ShowWindow(hwnd, SW_HIDE);
-      ::PostMessageW(hwnd, WM_CLOSE, 0, 0);
-    } else {
-      ::DestroyWindow(hwnd);
+    if (IsDialog()) {
+      // Its system menu offers what its frame can do: Move and Close.
+      if (HMENU menu = ::GetSystemMenu(hwnd_, FALSE)) {
+        for (UINT command : {SC_RESTORE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE}) ::DeleteMenu(menu, command, MF_BYCOMMAND);
+      }
     }
+    // Focus cues stay hidden until the keyboard moves the focus.
+    ::SendMessageW(hwnd_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
+    if (!IsDialog() && application_.MainWindow() == nullptr) application_.SetMainWindow(hwnd_);
   }
 
   // --- driver::WindowPeer ---------------------------------------------------
@@ -147,15 +197,25 @@ class NativeWindow final : public driver::WindowPeer, public ControlHost {
     if (hwnd_ != nullptr) ::InvalidateRect(hwnd_, nullptr, TRUE);
   }
 
-  // The window's own font; its controls get theirs from the core.
-  void SetFont(const TFont& font) override { font_ = font; }
+  // The controls get their fonts from the core; the window draws no text.
+  void SetFont(const TFont&) override {}
+
+  driver::Margins FrameMargins() const override {
+    // From the frame's style, as Windows draws it at the window's density:
+    // known before the window is made, and the same once it is shown.
+    const FrameStyle frame = StyleOf(style_);
+    const UINT dpi = made_ && hwnd_ != nullptr ? dpi_ : DpiOf(nullptr);
+    RECT rect{0, 0, 0, 0};
+    AdjustFrame(rect, frame.style, frame.exStyle, dpi);
+    return {Unscale(-rect.left, dpi), Unscale(-rect.top, dpi), Unscale(rect.right, dpi), Unscale(rect.bottom, dpi)};
+  }
 
   void Show(driver::ShowState state) override {
     MakeNative();
     if (hwnd_ == nullptr) return;
     // A control the core has not finished is shown as it stands.
-    for (NativeControl* control : controls_) control->Handle();
-    application_.ShowButton();
+    for (NativeControl* control : controls_) control->Window();
+    if (!IsDialog()) application_.ShowButton();
     shown_ = true;
     switch (state) {
       case driver::ShowState::Normal:
@@ -180,8 +240,33 @@ class NativeWindow final : public driver::WindowPeer, public ControlHost {
     UpdateScrollBars();
   }
 
+  void Hide() override {
+    shown_ = false;
+    // The activation goes to the window under it, its owner first.
+    if (hwnd_ != nullptr) ::ShowWindow(hwnd_, SW_HIDE);
+  }
+
   bool Visible() const override {
     return hwnd_ != nullptr && shown_ && (::IsWindowVisible(hwnd_) || application_.Minimized());
+  }
+
+  void Activate() override {
+    if (hwnd_ == nullptr || !::IsWindowVisible(hwnd_)) return;
+    // Activated, the window gives its control back the focus itself
+    // (WM_ACTIVATE); one active already is only given the focus back. The
+    // focus cues stay as they were: a focus given back is no keyboard move.
+    if (::GetActiveWindow() != hwnd_) {
+      ::SetActiveWindow(hwnd_);
+    } else if (focusControl_ != nullptr && ::GetFocus() != focusControl_->Window()) {
+      ::SetFocus(focusControl_->Window());
+    }
+  }
+
+  void SetModalOver(driver::WindowPeer* modal) override {
+    // Disabled, as Windows disables a dialog's owner: no click, no key and
+    // no close request of its own. Its focused control is remembered.
+    modalOver_ = modal != nullptr ? dynamic_cast<NativeWindow*>(modal) : nullptr;
+    if (hwnd_ != nullptr) ::EnableWindow(hwnd_, modalOver_ == nullptr ? TRUE : FALSE);
   }
 
   // --- ControlHost ----------------------------------------------------------
@@ -202,30 +287,40 @@ class NativeWindow final : public driver::WindowPeer, public ControlHost {
     return events_ != nullptr && events_->NativeKeyDown(key);
   }
 
+  HWND KeyTarget() const override {
+    if (modalOver_ == nullptr) return nullptr;
+    // Modal windows over modal windows: the topmost one's focus.
+    if (const HWND further = modalOver_->KeyTarget(); further != nullptr) return further;
+    return modalOver_->FocusHandle();
+  }
+
   // Before the window is first shown, its bars wait for all its controls:
   // Show() settles them once.
   void ExtentChanged() override {
     if (shown_) UpdateScrollBars();
   }
 
-  void ControlFocused(HWND control) override {
-    // A control the keyboard moved to is scrolled into view.
-    RECT rc{};
-    ::GetWindowRect(control, &rc);
-    ::MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&rc), 2);
-    RECT client{};
-    ::GetClientRect(hwnd_, &client);
-    POINT target = scroll_;
-    if (rc.right > client.right) target.x += rc.right - client.right;
-    if (rc.left - (target.x - scroll_.x) < 0) target.x += rc.left - (target.x - scroll_.x);
-    if (rc.bottom > client.bottom) target.y += rc.bottom - client.bottom;
-    if (rc.top - (target.y - scroll_.y) < 0) target.y += rc.top - (target.y - scroll_.y);
-    if (target.x != scroll_.x || target.y != scroll_.y) ScrollTo(target);
+  void FocusGiven(NativeControl& control, driver::FocusReason reason) override {
+    focusControl_ = &control;
+    // A window that is not on the screen takes the focus when it is next
+    // activated, not before: it is given no activation of its own now.
+    if (hwnd_ != nullptr && ::IsWindowVisible(hwnd_)) ::SetFocus(control.Window());
+    // The keyboard is in use: the window shows where the focus is (the
+    // dotted rectangle), as the dialog manager does after a Tab.
+    if (reason == driver::FocusReason::Keyboard) ShowFocusCues();
   }
+
+  void ControlFocused(NativeControl& control) override {
+    focusControl_ = &control;
+    ScrollIntoView(control.Window());
+    UpdateDefaultLook();
+  }
+
+  void DefaultChanged() override { UpdateDefaultLook(); }
 
   void ControlGone(NativeControl* control) override {
     controls_.erase(std::remove(controls_.begin(), controls_.end(), control), controls_.end());
-    if (savedFocus_ == control->Handle()) savedFocus_ = nullptr;
+    if (focusControl_ == control) focusControl_ = nullptr;
     UpdateScrollBars();
   }
 
@@ -236,26 +331,30 @@ class NativeWindow final : public driver::WindowPeer, public ControlHost {
     }
     auto* self = reinterpret_cast<NativeWindow*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (self == nullptr) return ::DefWindowProcW(hwnd, message, wParam, lParam);
-    return self->Handle(hwnd, message, wParam, lParam);
+    return self->OnMessage(hwnd, message, wParam, lParam);
   }
 
  private:
-  LRESULT Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  // The control the focus is on or goes to, else the window itself.
+  HWND FocusHandle() const {
+    if (focusControl_ != nullptr) {
+      if (const HWND control = focusControl_->Window(); control != nullptr) return control;
+    }
+    return hwnd_;
+  }
+
+  LRESULT OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     // The program may destroy this window from whatever runs below; its
     // native window then waits until this procedure has returned.
     LifeWatch watch(watch_);
+    if (IsKeyMessage(message)) return OnKey(hwnd, message, wParam, lParam, watch);
     switch (message) {
-      case WM_ACTIVATE: return Activate(hwnd, wParam, watch);
+      case WM_ACTIVATE: return OnActivate(hwnd, wParam, watch);
       case WM_SETFOCUS:
         // The window itself never keeps the focus while a control had it.
-        if (IsOurControl(savedFocus_)) ::SetFocus(savedFocus_);
+        if (focusControl_ != nullptr) ::SetFocus(focusControl_->Window());
         return 0;
-      case WM_CLOSE: {
-        if (events_ == nullptr) break;
-        UpcallScope scope;
-        if (events_->NativeCloseQuery() && !watch.Gone() && events_ != nullptr) events_->NativeClose();
-        return 0;
-      }
+      case WM_CLOSE: return OnClose(watch);
       case WM_QUERYENDSESSION: return application_.QueryEndSession();
       case WM_ENDSESSION:
         if (wParam != FALSE) application_.EndSession();
@@ -269,17 +368,10 @@ class NativeWindow final : public driver::WindowPeer, public ControlHost {
         break;
       case WM_COMMAND:
         if (lParam != 0 && HIWORD(wParam) == BN_CLICKED) {
-          if (NativeControl* control = NativeControl::FromHandle(reinterpret_cast<HWND>(lParam))) control->Clicked();
+          // A window under a modal one takes no click, not even one sent.
+          NativeControl* control = NativeControl::FromHandle(reinterpret_cast<HWND>(lParam));
+          if (control != nullptr && modalOver_ == nullptr) control->Clicked();
           return 0;
-        }
-        break;
-      case WM_KEYDOWN:
-      case WM_SYSKEYDOWN:
-        // Keys while no control has the focus.
-        if (const auto press = ToKeyPress(message, wParam, lParam); press && events_ != nullptr) {
-          UpcallScope scope;
-          const bool consumed = events_->NativeKeyDown(*press);
-          if (consumed || watch.Gone()) return 0;
         }
         break;
       case WM_CTLCOLORSTATIC:
@@ -306,16 +398,7 @@ class NativeWindow final : public driver::WindowPeer, public ControlHost {
         ScrollTo({scroll_.x, scroll_.y - notches * static_cast<int>(lines) * Scale(kWheelLine, dpi_)});
         return 0;
       }
-      case WM_DPICHANGED: {
-        dpi_ = HIWORD(wParam);
-        const auto* suggested = reinterpret_cast<const RECT*>(lParam);
-        scroll_ = {0, 0};
-        for (NativeControl* control : controls_) control->Rescale();
-        ::SetWindowPos(hwnd, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
-                       suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
-        UpdateScrollBars();
-        return 0;
-      }
+      case WM_DPICHANGED: return OnDpiChanged(hwnd, wParam, lParam);
       case WM_GETOBJECT: ClientAsks(); break;
       case WM_NCDESTROY:
         ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
@@ -326,19 +409,34 @@ class NativeWindow final : public driver::WindowPeer, public ControlHost {
     return ::DefWindowProcW(hwnd, message, wParam, lParam);
   }
 
-  bool IsOurControl(HWND control) const {
-    return control != nullptr && ::IsWindow(control) && ::GetParent(control) == hwnd_;
-  }
-
-  LRESULT Activate(HWND hwnd, WPARAM wParam, const LifeWatch& watch) {
-    if (LOWORD(wParam) == WA_INACTIVE) {
-      // A box or another program takes over: the focus comes back here later.
-      const HWND focus = ::GetFocus();
-      if (IsOurControl(focus)) savedFocus_ = focus;
+  // Keys while no control has the focus; under a modal window, every key.
+  LRESULT OnKey(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, const LifeWatch& watch) {
+    if (const HWND target = KeyTarget(); target != nullptr) {
+      DeliverKey(target, message, wParam, lParam);
       return 0;
     }
+    if (const auto press = ToKeyPress(message, wParam, lParam); press && events_ != nullptr) {
+      UpcallScope scope;
+      const bool consumed = events_->NativeKeyDown(*press);
+      if (consumed || watch.Gone()) return 0;
+    }
+    return ::DefWindowProcW(hwnd, message, wParam, lParam);
+  }
+
+  LRESULT OnClose(const LifeWatch& watch) {
+    // Under a modal window the close request goes nowhere (the task bar's
+    // Close, a WM_CLOSE sent from outside).
+    if (events_ == nullptr || modalOver_ != nullptr) return 0;
+    UpcallScope scope;
+    if (events_->NativeCloseQuery() && !watch.Gone() && events_ != nullptr) events_->NativeClose();
+    return 0;
+  }
+
+  LRESULT OnActivate(HWND hwnd, WPARAM wParam, const LifeWatch& watch) {
+    // Deactivated: the control that has the focus is known already.
+    if (LOWORD(wParam) == WA_INACTIVE) return 0;
     if (HIWORD(wParam) != 0) return 0;  // minimized
-    if (IsOurControl(savedFocus_)) ::SetFocus(savedFocus_);
+    if (focusControl_ != nullptr) ::SetFocus(focusControl_->Window());
     if (events_ != nullptr) {
       UpcallScope scope;
       events_->NativeActivate();
@@ -347,6 +445,55 @@ class NativeWindow final : public driver::WindowPeer, public ControlHost {
     const HWND focus = ::GetFocus();
     if (focus != hwnd && !IsOurControl(focus)) ::SetFocus(hwnd);
     return 0;
+  }
+
+  LRESULT OnDpiChanged(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+    dpi_ = HIWORD(wParam);
+    const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+    scroll_ = {0, 0};
+    for (NativeControl* control : controls_) control->Rescale();
+    ::SetWindowPos(hwnd, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                   suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+    UpdateScrollBars();
+    return 0;
+  }
+
+  bool IsOurControl(HWND control) const {
+    return control != nullptr && ::IsWindow(control) && ::GetParent(control) == hwnd_;
+  }
+
+  void ShowFocusCues() {
+    if (cuesShown_ || hwnd_ == nullptr) return;
+    cuesShown_ = true;
+    ::SendMessageW(hwnd_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+  }
+
+  // In a window with a default button, the focused button looks the
+  // default one (Enter presses it), and the default button does whenever
+  // no button has the focus, as the dialog manager shows it.
+  void UpdateDefaultLook() {
+    const bool hasDefault =
+        std::any_of(controls_.begin(), controls_.end(), [](const NativeControl* c) { return c->IsDefault(); });
+    const bool onButton = focusControl_ != nullptr && focusControl_->IsButton();
+    for (NativeControl* control : controls_) {
+      if (!control->IsButton()) continue;
+      control->LookDefault(hasDefault && (onButton ? control == focusControl_ : control->IsDefault()));
+    }
+  }
+
+  void ScrollIntoView(HWND control) {
+    // A control the keyboard moved to is scrolled into view.
+    RECT rc{};
+    ::GetWindowRect(control, &rc);
+    ::MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&rc), 2);
+    RECT client{};
+    ::GetClientRect(hwnd_, &client);
+    POINT target = scroll_;
+    if (rc.right > client.right) target.x += rc.right - client.right;
+    if (rc.left - (target.x - scroll_.x) < 0) target.x += rc.left - (target.x - scroll_.x);
+    if (rc.bottom > client.bottom) target.y += rc.bottom - client.bottom;
+    if (rc.top - (target.y - scroll_.y) < 0) target.y += rc.top - (target.y - scroll_.y);
+    if (target.x != scroll_.x || target.y != scroll_.y) ScrollTo(target);
   }
 
   SIZE Extent() const {
@@ -434,31 +581,36 @@ class NativeWindow final : public driver::WindowPeer, public ControlHost {
 
   driver::WindowEvents* events_;
   ApplicationWindow& application_;
+  driver::WindowStyle style_;
+  driver::WindowPeer* owner_;
   HWND hwnd_ = nullptr;
   bool made_ = false;
   std::optional<driver::Rect> pendingBounds_;
   std::string pendingCaption_;
   UINT dpi_ = kDesignDpi;
   TColor color_ = clBtnFace;
-  TFont font_;
   std::vector<NativeControl*> controls_;
   POINT scroll_{0, 0};
-  HWND savedFocus_ = nullptr;
+  // The control that has the focus, or gets it when the window is next
+  // activated: the one the core gave it last, or that took it since.
+  NativeControl* focusControl_ = nullptr;
+  NativeWindow* modalOver_ = nullptr;
+  bool cuesShown_ = false;
   bool shown_ = false;
   bool updatingBars_ = false;
   LifeWatch* watch_ = nullptr;
-
-  friend HWND NativeHandle(const driver::WindowPeer& peer);
 };
 
 }  // namespace
 
 void RegisterFormClass(HICON bigIcon, HICON smallIcon) {
-  RegisterWindowClassOnce(kClassName, NativeWindow::WindowProc, CS_DBLCLKS, bigIcon, smallIcon);
+  RegisterWindowClassOnce(kFormClass, NativeWindow::WindowProc, CS_DBLCLKS, bigIcon, smallIcon);
 }
 
-std::unique_ptr<driver::WindowPeer> CreateWindowPeer(driver::WindowEvents& events, ApplicationWindow& application) {
-  return std::make_unique<NativeWindow>(events, application);
+std::unique_ptr<driver::WindowPeer> CreateWindowPeer(driver::WindowEvents& events,
+                                                     const driver::WindowOptions& options,
+                                                     ApplicationWindow& application) {
+  return std::make_unique<NativeWindow>(events, options, application);
 }
 
 HWND NativeHandle(const driver::WindowPeer& peer) {

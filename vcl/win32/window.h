@@ -1,7 +1,8 @@
 #pragma once
 // The native top-level window behind a TForm: an overlapped window with a
-// sizeable frame, owned by the application window, whose client area
-// scrolls when it is smaller than the extent of its controls.
+// sizeable frame owned by the application window, or a dialog owned by the
+// window it belongs to; its client area scrolls when it is smaller than the
+// extent of its controls.
 #include <windows.h>
 
 #include <memory>
@@ -15,10 +16,13 @@ class ApplicationWindow;
 // Registers the window class with the program's icons; once, before the first window.
 void RegisterFormClass(HICON bigIcon, HICON smallIcon);
 
-std::unique_ptr<driver::WindowPeer> CreateWindowPeer(driver::WindowEvents& events, ApplicationWindow& application);
+std::unique_ptr<driver::WindowPeer> CreateWindowPeer(driver::WindowEvents& events,
+                                                     const driver::WindowOptions& options,
+                                                     ApplicationWindow& application);
 
-// The window handle of a peer made by CreateWindowPeer (for tests and
-// tools that look at the native side); null for any other peer.
+// The window handle of a peer made by CreateWindowPeer (for the owner of a
+// dialog, and for tests and tools that look at the native side); null for
+// any other peer.
 HWND NativeHandle(const driver::WindowPeer& peer);
 
 }  // namespace vcl::win32
