@@ -593,32 +593,36 @@ class BackendTest : public QObject {
     QVERIFY(!form.edit1->Focused());
   }
 
-  // Controls that go from inside a click leave their widgets to be deleted
-  // once control is back in the loop; until then those widgets report
-  // nothing more to the core, whose controls are gone.
+  // A control that goes from inside its own click leaves its widget to be
+  // deleted once control is back in the loop (Qt is still running that
+  // widget's handler); until then the widget reports nothing more to the
+  // core, whose control is gone. Any other control goes at once.
   void goneControlsReportNothingMore() {
     SmallForm form(*platform_);
     QVERIFY(form.ShowAndActivate());
     QPointer<QPushButton> button = qobject_cast<QPushButton*>(WidgetOf(form.button1));
     QPointer<QLineEdit> edit = qobject_cast<QLineEdit*>(WidgetOf(form.edit1));
-    bool widgetsWaited = false;
+    bool buttonWaited = false, editWent = false;
+    int focusIns = -1;
     form.button1Events.onClick = [&] {
       if (form.button1Events.clicks > 1) return;
+      focusIns = form.button1Events.focusIns;
       form.button1.reset();
       form.edit1.reset();
-      widgetsWaited = button && edit;
-      if (!widgetsWaited) return;
+      buttonWaited = !button.isNull();
+      editWent = edit.isNull();
+      if (!buttonWaited) return;
       // What such a widget may still meet before it goes.
       button->click();
       QFocusEvent focusIn(QEvent::FocusIn, Qt::OtherFocusReason);
-      QCoreApplication::sendEvent(edit, &focusIn);
+      QCoreApplication::sendEvent(button, &focusIn);
     };
-    const int focusIns = form.edit1Events.focusIns;
     QTest::mouseClick(button, Qt::LeftButton);
-    QVERIFY(widgetsWaited);
+    QVERIFY(buttonWaited);
+    QVERIFY(editWent);
     QCOMPARE(form.button1Events.clicks, 1);
-    QCOMPARE(form.edit1Events.focusIns, focusIns);
-    QTRY_VERIFY(button.isNull() && edit.isNull());
+    QCOMPARE(form.button1Events.focusIns, focusIns);
+    QTRY_VERIFY(button.isNull());
   }
 
   void aClickMayTakeTheWholeWindowDown() {

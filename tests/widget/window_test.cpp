@@ -551,6 +551,24 @@ class WindowTest : public QObject {
     QVERIFY(NativeWindow()->isVisible());
   }
 
+  // The dialog is gone, not just hidden, by the time the error box for its
+  // text opens: a screen reader lists no window of it beside the box.
+  void theDialogIsGoneWhenTheErrorBoxOpens() {
+    int dialogsLeft = -1;
+    OnNextModal([&](QWidget*) {
+      OnNextModal([&](QWidget*) {
+        dialogsLeft = 0;
+        for (QWidget* window : QApplication::topLevelWidgets())
+          if (window->windowTitle() == QLatin1String("Wprowadz liczbe")) ++dialogsLeft;
+        PressKey(Qt::Key_Return);
+      });
+      TypeText(QStringLiteral("abc"));
+      PressKey(Qt::Key_Return);
+    });
+    QTest::mouseClick(NativeButton(Button1), Qt::LeftButton);
+    QCOMPARE(dialogsLeft, 0);
+  }
+
   void theDialogTakesAtMost255Characters() {
     ErrorBoxSeen error;
     Enter(QString(300, u'9'), Answer::Enter, &error);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,28 +23,29 @@ namespace {
 // widget whose deletion is deferred never calls into a destroyed control.
 class Reporter {
  public:
-  explicit Reporter(driver::ControlEvents& events) : events_(&events) {}
+  Reporter(QWidget& widget, driver::ControlEvents& events) : widget_(&widget), events_(&events) {}
   void Detach() { events_ = nullptr; }
 
  protected:
   void ReportFocusIn() {
     if (events_ == nullptr) return;
-    UpcallScope scope;
+    UpcallFrom scope(widget_);
     events_->NativeFocusIn();
   }
   void ReportClick() {
     if (events_ == nullptr) return;
-    UpcallScope scope;
+    UpcallFrom scope(widget_);
     events_->NativeClick();
   }
 
  private:
+  QWidget* widget_;
   driver::ControlEvents* events_;
 };
 
 class EditBox final : public QLineEdit, public Reporter {
  public:
-  EditBox(QWidget* parent, driver::ControlEvents& events) : QLineEdit(parent), Reporter(events) {
+  EditBox(QWidget* parent, driver::ControlEvents& events) : QLineEdit(parent), Reporter(*this, events) {
     setFocusPolicy(Qt::StrongFocus);
     setFrame(true);
     // The box takes any length of text until the core sets a limit.
@@ -83,7 +85,7 @@ class EditBox final : public QLineEdit, public Reporter {
 
 class PushButton final : public QPushButton, public Reporter {
  public:
-  PushButton(QWidget* parent, driver::ControlEvents& events) : QPushButton(parent), Reporter(events) {
+  PushButton(QWidget* parent, driver::ControlEvents& events) : QPushButton(parent), Reporter(*this, events) {
     setFocusPolicy(Qt::StrongFocus);
     // Which button Enter and Escape press is the core's to say: Qt's own
     // default-button handling (a focused button pressed by Enter) stays off.
@@ -97,6 +99,15 @@ class PushButton final : public QPushButton, public Reporter {
   void focusInEvent(QFocusEvent* event) override {
     QPushButton::focusInEvent(event);
     ReportFocusIn();
+  }
+  // A default button would press itself on Enter; the core presses buttons
+  // on Enter, this one never does.
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+      event->ignore();
+      return;
+    }
+    QPushButton::keyPressEvent(event);
   }
 };
 

@@ -171,7 +171,6 @@ void ShowErrorBox(const std::string& caption, const std::string& text) {
   {
     const ModalOverWindows modal(*box);
     box->show();
-    box->raise();
     box->activateWindow();
     // The application's end (QCoreApplication::exit) ends this loop too.
     if (box && box->isVisible()) loop.Exec();

@@ -106,7 +106,7 @@ void SessionEnd::SignalArrived() {
 // question before: both phases are asked here, one after the other. A
 // program that objects in the first goes on running.
 void SessionEnd::Announce() {
-  UpcallScope scope;
+  UpcallFrom scope(nullptr);
   if (events_.NativeQueryEndSession()) events_.NativeEndSession();
 }
 

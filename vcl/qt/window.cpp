@@ -260,7 +260,8 @@ class NativeWindow final : public QWidget {
       // window manager may frame a window that cannot be resized otherwise
       // than it told before (no resize handle): asked again, it says so
       // before the window is mapped.
-      const QSize client = ClientRectFor(*wanted_, frame_).size();
+      const QSize client(qMax(1, wanted_->Width - frame_.left() - frame_.right()),
+                         qMax(1, wanted_->Height - frame_.top() - frame_.bottom()));
       if (client != minimumSize() || client != maximumSize()) {
         setFixedSize(client);
         if (!shownOnce_) frameRequest_ = FrameExtentsRequest::Send(*this);
@@ -309,9 +310,9 @@ class NativeWindow final : public QWidget {
       // Qt names the icon for EWMH task bars only; older ones read the
       // ICCCM name.
       SetTextProperties(*this, "WM_ICON_NAME", "_NET_WM_ICON_NAME", g_applicationTitle);
-      const bool answered = TakeFrameAnswer();
+      TakeFrameAnswer();
       shownOnce_ = true;
-      if (answered) {
+      if (frameAnswered_) {
         ApplyOuter();
         // The core placed the window by a frame it was told before the
         // answer came: it places the window anew.
@@ -332,14 +333,12 @@ class NativeWindow final : public QWidget {
         return;
       case driver::ShowState::Normal: showNormal(); break;
     }
-    raise();
     activateWindow();
   }
 
   void Activate() {
     if (!isVisible()) return;
     MarkBeingActivated(*this);
-    raise();
     activateWindow();
     // The control that had the focus gets it back when the window manager
     // has activated the window, as no keyboard move.
@@ -355,12 +354,11 @@ class NativeWindow final : public QWidget {
           // A window under a modal one passes the keyboard on to it, as
           // a disabled owner on Windows does.
           if (QWidget* modal = TopModal(); modal != nullptr && modal->isVisible()) {
-            modal->raise();
             modal->activateWindow();
           }
         }
         if (events_ != nullptr) {
-          UpcallScope scope;
+          UpcallFrom scope(this);
           events_->NativeActivate();
         }
         break;
@@ -384,7 +382,7 @@ class NativeWindow final : public QWidget {
       event->accept();
       return;
     }
-    UpcallScope scope;
+    UpcallFrom scope(this);
     if (Blocked() || !events_->NativeCloseQuery()) {
       event->ignore();
       return;
@@ -450,7 +448,7 @@ class NativeWindow final : public QWidget {
   // window's answers as its close box would).
   void LostFromOutside() {
     if (events_ == nullptr || closing_) return;
-    UpcallScope scope;
+    UpcallFrom scope(this);
     events_->NativeClose();
   }
 
@@ -467,7 +465,7 @@ class NativeWindow final : public QWidget {
     if (!press) return false;
     bool consumed = false;
     if (events_ != nullptr) {
-      UpcallScope scope;
+      UpcallFrom scope(this);
       consumed = events_->NativeKeyDown(*press);
     }
     return consumed || press->key == driver::Key::Tab;
@@ -479,6 +477,7 @@ class NativeWindow final : public QWidget {
     const std::optional<QMargins> frame = frameRequest_.Answer();
     if (!frame) return false;
     frame_ = *frame;
+    frameAnswered_ = true;
     RememberFrame(*frame);
     return true;
   }
@@ -488,12 +487,14 @@ class NativeWindow final : public QWidget {
   bool ReportFrameChange() {
     if (!reported_ || *reported_ == frame_ || events_ == nullptr) return false;
     reported_ = frame_;
-    UpcallScope scope;
+    UpcallFrom scope(this);
     events_->NativeFrameChanged();
     return true;
   }
 
-  bool frameKnown() const { return shownOnce_ && !fitting_ && !frame_.isNull(); }
+  // Known from the window manager's answer, or learnt once the window was
+  // framed; until then frame_ is only a guess.
+  bool frameKnown() const { return frameAnswered_ || (shownOnce_ && !fitting_ && !frame_.isNull()); }
 
   void ApplyOuter() {
     if (!wanted_) return;
@@ -562,6 +563,7 @@ class NativeWindow final : public QWidget {
   std::vector<QPointer<QWidget>> modals_;
   QPointer<QWindow> blockedHandle_;
   bool shownOnce_ = false;
+  bool frameAnswered_ = false;
   bool fitting_ = false;
   bool closing_ = false;
   std::unique_ptr<X11WindowWatch> x11_;
