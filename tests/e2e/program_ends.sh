@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Every end of the program gives the exit code 0: "Koniec", Alt+F4 and the
 # close box of the main window (both through the window manager), and the
-# system's announcement of the end (SIGTERM, SIGHUP).
+# system's announcement of the end (SIGTERM, SIGHUP); a dialog or an error
+# box that another program destroys leaves the program usable.
 # Usage: program_ends.sh <min_max> <artifacts folder>
 set -euo pipefail
 E2E_PROGRAM=$1 E2E_ARTIFACTS=$2 E2E_NAME=program_ends
@@ -70,6 +71,45 @@ xkill -id "$APP_WID" >/dev/null
 app_wait_exit
 expect_eq "lost connection: exit code" 1 "$APP_RC"
 expect_eq "lost connection: lines on stderr" 1 "$(wc -l <"$program_log")"
+
+# Another program destroys the input dialog, or an error box (xdotool
+# windowclose): each ends as its close box would end it (the dialog answers
+# "Cancel", so the error for the empty text follows), and the program goes
+# on as before; Koniec still ends it with 0, and nothing is said on stderr.
+step "the input dialog destroyed by another program"
+app_start
+program_log="$E2E_ARTIFACTS/$E2E_NAME-$(printf '%02d' "$_e2e_run").log"
+click_control Button1
+wait_dialog
+xdotool windowclose "$DLG_WID"
+expect_error_box "the dialog destroyed from outside" "'' is not a valid integer value." dialog-destroyed
+enter_number 4
+click_control Button3
+expect_box "after the dialog was destroyed: an entry and Oblicz" Edit1 4
+click_control Button2
+expect_end "Koniec after the dialog was destroyed"
+expect_eq "the dialog destroyed from outside: stderr" "" "$(cat "$program_log")"
+
+step "an error box destroyed by another program"
+app_start
+program_log="$E2E_ARTIFACTS/$E2E_NAME-$(printf '%02d' "$_e2e_run").log"
+click_control Button1
+wait_dialog
+type_text abc
+keys Return
+dialog_closed
+box=$(wait_window min_max)
+wait_focus "$box" "the error box"
+xdotool windowclose "$box"
+wait_gone "$box" "the error box destroyed from outside"
+wait_focus "$APP_WID" "the main window after its error box was destroyed"
+expect_quiet "after the error box was destroyed"
+enter_number 7
+click_control Button3
+expect_box "after the error box was destroyed: an entry and Oblicz" Edit1 7
+click_control Button2
+expect_end "Koniec after the error box was destroyed"
+expect_eq "the error box destroyed from outside: stderr" "" "$(cat "$program_log")"
 
 # Another program destroys the main window: the program does not run on
 # without it; it ends as a closed window does.

@@ -355,6 +355,11 @@ session_on_stop windows_watch_stop
 # since windows_watch_start (X gives each client its own range of ids).
 windows_made_by() { # wid
   windows_watch_stop
+  windows_made_so_far "$1"
+}
+
+# The same while the watch goes on.
+windows_made_so_far() { # wid
   local base=$(($1 >> 21))
   local id
   for id in $(sed -n 's/^ *parent 0x[0-9a-f]*, window \(0x[0-9a-f]*\),.*/\1/p' "$_watch_log"); do
@@ -362,3 +367,26 @@ windows_made_by() { # wid
   done
   return 0
 }
+
+# --- a machine with every core busy -----------------------------------------
+
+_busy_pids=()
+
+# One busy loop per core, each ending by itself after `seconds` at the
+# latest (a run that is killed leaves nothing spinning for long).
+all_cores_busy_start() { # seconds
+  all_cores_busy_stop
+  local i
+  for ((i = 0; i < $(nproc); i++)); do
+    session_spawn timeout "$1" sh -c 'while :; do :; done' </dev/null >/dev/null 2>&1 &
+    _busy_pids+=($!)
+  done
+}
+
+all_cores_busy_stop() {
+  local pid
+  for pid in "${_busy_pids[@]}"; do kill -TERM "$pid" 2>/dev/null || true; done
+  for pid in "${_busy_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  _busy_pids=()
+}
+session_on_stop all_cores_busy_stop

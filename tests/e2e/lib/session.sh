@@ -3,8 +3,11 @@
 # on it, both torn down when the script ends however it ends.
 # Sourced, not run; the caller has set -euo pipefail.
 #
-#   session_start [--no-wm]   start Xvfb (1024x768x24) and, unless --no-wm, openbox;
-#                             exports DISPLAY; sets an EXIT trap that stops both
+#   session_start [--no-wm | --wm-leaves-client-clicks]
+#                             start Xvfb (1024x768x24) and, unless --no-wm, openbox;
+#                             exports DISPLAY; sets an EXIT trap that stops both.
+#                             --wm-leaves-client-clicks: openbox binds no click
+#                             in a window's client area (see below)
 #   session_dir               a scratch folder that lives as long as the session
 #
 # Nothing here looks at the caller's own DISPLAY or XAUTHORITY.
@@ -68,7 +71,7 @@ session_stop() {
 }
 
 session_start() {
-  local want_wm=1
+  local want_wm=1 rc=$_session_lib_dir/openbox-rc.xml
   [ "${1:-}" = "--no-wm" ] && want_wm=0
   local tool
   for tool in Xvfb xdpyinfo xprop setpriv; do
@@ -110,8 +113,20 @@ session_start() {
   if [ "$want_wm" = 1 ]; then
     # Its own config home, so nothing of the user's openbox settings applies.
     mkdir -p "$_session_tmp/config"
+    if [ "${1:-}" = "--wm-leaves-client-clicks" ]; then
+      # A click in a client area that openbox binds (to focus and raise the
+      # window) freezes the pointer until openbox has seen it and lets it
+      # through: keys sent in the same instant as the click reach the
+      # program before it, whatever the program does. Without the binding
+      # the X server hands the program everything in the order it came.
+      rc=$_session_tmp/openbox-rc.xml
+      sed 's/ Client">/">/' "$_session_lib_dir/openbox-rc.xml" >"$rc"
+      if cmp -s "$rc" "$_session_lib_dir/openbox-rc.xml" || grep -q ' Client">' "$rc"; then
+        session_die "could not take the client area's click binding out of openbox-rc.xml"
+      fi
+    fi
     XDG_CONFIG_HOME=$_session_tmp/config session_spawn openbox \
-      --config-file "$_session_lib_dir/openbox-rc.xml" \
+      --config-file "$rc" \
       </dev/null >"$_session_tmp/openbox.log" 2>&1 &
     _session_wm_pid=$!
     # openbox is managing the screen once it has published its check window.
