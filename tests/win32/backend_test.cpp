@@ -106,7 +106,7 @@ struct SmallForm {
     button1.reset();
     button2.reset();
     window.reset();
-    Pump(20);
+    PumpIdle();
   }
 
   bool ShowAndActivate() {
@@ -241,7 +241,8 @@ class Win32Backend : public ::testing::Test {
  protected:
   void TearDown() override {
     EXPECT_FALSE(win32_test::ModalMissed()) << "a modal box was left open";
-    Pump(20);
+    win32_test::ForgetNextModal();
+    PumpIdle();
   }
 };
 
@@ -415,9 +416,9 @@ TEST_F(Win32Backend, WindowAndControlsAreMadeWithWhatWasGivenBeforeThem) {
   auto edit = window->CreateControl(ControlKind::Edit, editEvents);
   edit->SetBounds({88, 48, 73, 21});
   window->Show(ShowState::Normal);
-  Pump(20);
   const HWND hwnd = vcl::win32::NativeHandle(*window);
   ASSERT_NE(hwnd, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return ::IsWindowVisible(hwnd) != FALSE; }));
   EXPECT_EQ(vcl::win32::WindowText(hwnd), "Form1");
   EXPECT_EQ(window->Bounds(), (Rect{71, 186, 400, 235}));
   const HWND box = ::FindWindowExW(hwnd, nullptr, L"Edit", nullptr);
@@ -427,21 +428,20 @@ TEST_F(Win32Backend, WindowAndControlsAreMadeWithWhatWasGivenBeforeThem) {
   EXPECT_EQ(WindowRect(box).right - WindowRect(box).left, 73);
   edit.reset();
   window.reset();
-  Pump(20);
+  PumpIdle();
 }
 
 TEST_F(Win32Backend, BoundsWhileMaximizedAreTheRestoredRectangle) {
   SmallForm form;
   ASSERT_TRUE(form.ShowAndActivate());
   ::ShowWindow(form.hwnd, SW_MAXIMIZE);
-  Pump(100);
-  ASSERT_TRUE(::IsZoomed(form.hwnd));
+  ASSERT_TRUE(PumpUntil([&] { return ::IsZoomed(form.hwnd) != FALSE; }));
   EXPECT_EQ(form.window->Bounds(), (Rect{71, 186, 400, 235}));
   form.window->SetBounds({100, 200, 420, 250});
   EXPECT_TRUE(::IsZoomed(form.hwnd));
   EXPECT_EQ(form.window->Bounds(), (Rect{100, 200, 420, 250}));
   ::ShowWindow(form.hwnd, SW_RESTORE);
-  Pump(100);
+  PumpUntil([&] { return !::IsZoomed(form.hwnd) && WindowRect(form.hwnd).left == 100; });
   const RECT rc = WindowRect(form.hwnd);
   EXPECT_EQ(rc.left, 100);
   EXPECT_EQ(rc.top, 200);
@@ -472,13 +472,13 @@ TEST_F(Win32Backend, MinimizingTheWindowMinimizesTheProgram) {
   ASSERT_TRUE(form.ShowAndActivate());
   const HWND application = Native().ApplicationHandle();
   ::SendMessageW(form.hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
-  Pump(100);
+  PumpUntil([&] { return ::IsIconic(application) && !::IsWindowVisible(form.hwnd); });
   EXPECT_TRUE(::IsIconic(application));
   EXPECT_FALSE(::IsWindowVisible(form.hwnd));  // gone with its owner
   EXPECT_TRUE(form.window->Visible());
   EXPECT_EQ(form.window->Bounds(), (Rect{71, 186, 400, 235}));
   ::ShowWindow(application, SW_RESTORE);
-  Pump(100);
+  PumpUntil([&] { return !::IsIconic(application) && ::IsWindowVisible(form.hwnd); });
   EXPECT_FALSE(::IsIconic(application));
   EXPECT_TRUE(::IsWindowVisible(form.hwnd));
   EXPECT_TRUE(PumpUntil([&] { return ::GetActiveWindow() == form.hwnd; }));
@@ -489,7 +489,8 @@ TEST_F(Win32Backend, StartedMinimizedWithoutActivationAndMaximized) {
     SmallForm form;
     const HWND before = ::GetActiveWindow();
     form.window->Show(ShowState::MinimizedNoActivate);
-    Pump(100);
+    PumpUntil([&] { return ::IsIconic(Native().ApplicationHandle()) && !::IsWindowVisible(form.hwnd); });
+    PumpIdle();
     EXPECT_TRUE(::IsIconic(Native().ApplicationHandle()));
     EXPECT_FALSE(::IsWindowVisible(form.hwnd));
     EXPECT_TRUE(form.window->Visible());
@@ -502,8 +503,7 @@ TEST_F(Win32Backend, StartedMinimizedWithoutActivationAndMaximized) {
   {
     SmallForm form;
     form.window->Show(ShowState::Maximized);
-    Pump(100);
-    EXPECT_TRUE(::IsZoomed(form.hwnd));
+    EXPECT_TRUE(PumpUntil([&] { return ::IsZoomed(form.hwnd) != FALSE; }));
     EXPECT_EQ(form.window->Bounds(), (Rect{71, 186, 400, 235}));
   }
 }
@@ -520,11 +520,11 @@ TEST_F(Win32Backend, ScrollBarsAppearWhenTheClientIsSmallerThanTheControls) {
   EXPECT_EQ(ClientPosition(button).x, 176);
 
   form.window->SetBounds({71, 186, 200, 120});
-  Pump(50);
+  PumpUntil([&] { return barsShown() == std::make_pair(true, true); });
   EXPECT_EQ(barsShown(), std::make_pair(true, true));
   ::SendMessageW(form.hwnd, WM_HSCROLL, SB_BOTTOM, 0);
   ::SendMessageW(form.hwnd, WM_VSCROLL, SB_BOTTOM, 0);
-  Pump(50);
+  PumpIdle();
   RECT client{};
   ::GetClientRect(form.hwnd, &client);
   // Scrolled to the end, the far edge of the controls meets the client's.
@@ -535,7 +535,7 @@ TEST_F(Win32Backend, ScrollBarsAppearWhenTheClientIsSmallerThanTheControls) {
   EXPECT_LT(ClientPosition(button).x, 176);
 
   form.window->SetBounds({71, 186, 400, 235});
-  Pump(50);
+  PumpUntil([&] { return barsShown() == std::make_pair(false, false); });
   EXPECT_EQ(barsShown(), std::make_pair(false, false));
   EXPECT_EQ(ClientPosition(button).x, 176);
   EXPECT_EQ(ClientPosition(button).y, 64);

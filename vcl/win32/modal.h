@@ -1,7 +1,8 @@
 #pragma once
-// What every modal box of the program shares: whom it belongs to, the
+// What the system's error box needs around it: whom it belongs to, the
 // program's other windows taking no input while it is open, and the
-// activation and focus going back where they were once it is closed.
+// activation and focus going back where they were once it is closed. (The
+// program's own modal windows are the core's: see WindowPeer::SetModalOver.)
 #include <windows.h>
 
 #include <vector>

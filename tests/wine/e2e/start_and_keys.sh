@@ -107,6 +107,13 @@ form_window() { # Form1, shown or not
   hwnd=$(probe find --exe "$APP_EXE" --title Form1)
   [ -n "$hwnd" ] && printf '%s\n' "$hwnd"
 }
+shown_as() { # state taskbar-window
+  if [ "$1" = max ]; then
+    [ "$(probe info "$APP_HWND" | fact maximized)$(probe info "$APP_HWND" | fact foreground)" = 11 ]
+  else
+    [ "$(probe info "$2" | fact minimized)" = 1 ]
+  fi
+}
 for state in max minnoactive; do
   wine_spawn "$E2E_PROBE" start --show "$state" "$(wine_exe_path "$E2E_PROGRAM")" >/dev/null 2>&1 &
   APP_PID=$!
@@ -115,7 +122,8 @@ for state in max minnoactive; do
   taskbar=$(probe wait --exe "$APP_EXE" --title "$APP_TITLE" --timeout $((E2E_WAIT * 1000))) ||
     die "no task-bar window when started $state"
   APP_HWND=$(poll form_window) || die "no window Form1 when started $state"
-  sleep 0.5 # the first show settles
+  # The first show done: maximized and in front, or the button minimized.
+  poll shown_as "$state" "$taskbar" || true
   form=$(probe info "$APP_HWND")
   button=$(probe info "$taskbar")
   if [ "$state" = max ]; then

@@ -6,9 +6,10 @@
 # script runs. Everything goes when the script ends, however it ends.
 # Sourced, not run; the caller has set -euo pipefail.
 #
-#   wine_session_start [--no-wm] BUILD_DIR
+#   wine_session_start [--no-wm | --wm-leaves-client-clicks] BUILD_DIR
 #                        BUILD_DIR is the cross build (build-windows/); exports
-#                        DISPLAY, WINEPREFIX, WINE64 and WINESERVER
+#                        DISPLAY, WINEPREFIX, WINE64 and WINESERVER; the
+#                        options go to session_start (tests/e2e/lib/session.sh)
 #   wine_run EXE [ARGS...]      runs a program to its end; returns its exit code
 #   wine_spawn EXE [ARGS...] &  starts a program in the background ($! is its
 #                               process, and it dies with the script)
@@ -37,13 +38,13 @@ _wine_session_stop() {
   fi
 }
 
-wine_session_start() { # [--no-wm] build_dir
+wine_session_start() { # [--no-wm | --wm-leaves-client-clicks] build_dir
   local session_options=()
-  if [ "${1:-}" = "--no-wm" ]; then
-    session_options=(--no-wm)
+  if [ "${1:-}" = "--no-wm" ] || [ "${1:-}" = "--wm-leaves-client-clicks" ]; then
+    session_options=("$1")
     shift
   fi
-  [ $# -eq 1 ] || session_die "usage: wine_session_start [--no-wm] BUILD_DIR"
+  [ $# -eq 1 ] || session_die "usage: wine_session_start [--no-wm | --wm-leaves-client-clicks] BUILD_DIR"
   local build_dir
   build_dir=$(readlink -f "$1")
   wine_find

@@ -191,10 +191,18 @@ expect_error_box() { # what message [screenshot name]
   expect_eq "$1: the main window takes no input while the box shows" 0 "$ERR_MAIN_ENABLED"
 }
 
+# The program's modal boxes on the screen, a handle a line: its error boxes
+# (the system's message box) and its input dialogs (a window of the
+# platform layer's dialog class).
+open_boxes() {
+  probe find --exe "$APP_EXE" --class '#32770' --visible
+  probe find --exe "$APP_EXE" --class vcl.Dialog --visible
+}
+
 # The program is still running and shows no dialog or error box.
 expect_quiet() { # what
   expect_true "$1: the program still runs" app_alive
-  expect_eq "$1: no dialog or error box open" "" "$(probe find --exe "$APP_EXE" --class '#32770' --visible)"
+  expect_eq "$1: no dialog or error box open" "" "$(open_boxes)"
 }
 
 # Watches, while the program ends, for any box of its own showing up that
@@ -203,11 +211,11 @@ _box_watch_pid=""
 box_watch_start() {
   local dir
   dir=$(session_dir)
-  probe find --exe "$APP_EXE" --class '#32770' --visible >"$dir/boxes-before"
+  open_boxes >"$dir/boxes-before"
   : >"$dir/boxes"
   (
     while :; do
-      probe find --exe "$APP_EXE" --class '#32770' --visible >>"$dir/boxes" 2>/dev/null || true
+      open_boxes >>"$dir/boxes" 2>/dev/null || true
       sleep 0.1
     done
   ) &
