@@ -122,6 +122,9 @@ bool IsInput(QEvent::Type type) {
     case QEvent::TabletPress:
     case QEvent::TabletMove:
     case QEvent::TabletRelease:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
     case QEvent::ShortcutOverride:
@@ -498,11 +501,13 @@ class NativeWindow final : public QWidget {
 
   void ApplyOuter() {
     if (!wanted_) return;
-    if (frameKnown()) {
+    if (frameKnown() || testAttribute(Qt::WA_WState_Created)) {
+      // The client area inside the frame known, or else guessed (the last
+      // window's); a guess that turns out wrong is corrected once the
+      // window is framed.
       setGeometry(ClientRectFor(*wanted_, frame_));
     } else {
-      // Position the frame, not the client area; with no frame known the
-      // client area takes the whole outer size.
+      // Before the native window exists Qt places the frame itself.
       resize(ClientRectFor(*wanted_, frame_).size());
       move(wanted_->Left, wanted_->Top);
     }

@@ -8,6 +8,7 @@
 #   MEASURE_WM=default            openbox as in the other scripts, which holds
 #                                 a click in the client area (see session.sh)
 #   MEASURE_WM=leaves-client-clicks (the default here)
+#   MEASURE_ROADS="click space enter", MEASURE_LAYOUTS="us fr": which cases
 # Usage: measure_type_ahead.sh <min_max> <artifacts folder>
 set -euo pipefail
 E2E_PROGRAM=$1 E2E_ARTIFACTS=$2 E2E_NAME=measure_type_ahead
@@ -41,9 +42,9 @@ one_try() { # road gap layout -> 0 when -12 arrived
 
 measure() { # load
   local layout road pause lost i
-  for layout in us fr; do
+  for layout in ${MEASURE_LAYOUTS:-us fr}; do
     [ "$layout" = fr ] && setxkbmap -layout us,fr || setxkbmap -layout us
-    for road in click space enter; do
+    for road in ${MEASURE_ROADS:-click space enter}; do
       for pause in 0 "$gap"; do
         lost=0
         for ((i = 0; i < tries; i++)); do one_try "$road" "$pause" "$layout" >/dev/null 2>&1 || lost=$((lost + 1)); done
