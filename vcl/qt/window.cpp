@@ -2,7 +2,6 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
@@ -82,22 +81,6 @@ void SetTextProperties(QWidget&, const char*, const char*, const QString&) {}
 #endif
 
 driver::Rect FromQRect(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
-
-// Where a position would put the window partly off its screen (the stored
-// one can, at a scale of 2 on a small screen), the window moves inside the
-// screen's free area, keeping its size; one larger than that area keeps
-// its top left corner, and so its title bar, on the screen.
-driver::Rect InsideTheScreen(driver::Rect outer) {
-  const QRect frame(outer.Left, outer.Top, outer.Width, outer.Height);
-  const QScreen* screen = QGuiApplication::screenAt(frame.center());
-  if (screen == nullptr) screen = QGuiApplication::screenAt(frame.topLeft());
-  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
-  if (screen == nullptr) return outer;
-  const QRect area = screen->availableGeometry();
-  outer.Left = qMax(area.left(), qMin(outer.Left, area.right() + 1 - outer.Width));
-  outer.Top = qMax(area.top(), qMin(outer.Top, area.bottom() + 1 - outer.Height));
-  return outer;
-}
 
 // Every window made here that still exists, in the order made.
 QList<QWidget*>& AllWindows() {
@@ -257,7 +240,7 @@ class NativeWindow final : public QWidget {
   // --- outer frame at the design bounds -------------------------------------
 
   void SetOuter(const driver::Rect& outer) {
-    wanted_ = InsideTheScreen(outer);
+    wanted_ = outer;
     if (IsDialog()) {
       // A dialog's frame cannot be resized: its client area is fixed. The
       // window manager may frame a window that cannot be resized otherwise
