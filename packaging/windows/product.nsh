@@ -45,6 +45,14 @@ VIAddVersionKey "ProductVersion" "${VERSION}"
 !include "FileFunc.nsh"
 
 !define MUI_ICON "${ICON}"
+; The uninstaller's icon too, although neither program has an uninstaller
+; of NSIS's own: makensis gives each of the installer's icon images room
+; for the uninstaller's image of the same rank as well (NSIS's default
+; uninstaller icon otherwise, whose seven images are larger than some of
+; ours), so an image would be padded with zeros, and extra blank images
+; would be left over. With the same icon every image is the picture's
+; bytes exactly.
+!define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
 
 ; $R0 = 1 when min_max.exe in $INSTDIR is in use, else 0. Windows keeps a
