@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows installer under Wine, in a fresh private prefix:
 # - the installer, its uninstaller and the program carry the program's icon
-#   and the same publisher and copyright; each describes itself;
+#   (16, 24, 32, 48 and 256 pixels, each the committed picture for that
+#   size) and the same publisher and copyright; each describes itself;
 # - interactively: Welcome, the page offering every user or the current
 #   user alone, the folder, and a Finish page whose "Run min_max" starts it;
 # - silently for every user: the program, its shortcut and its uninstall
@@ -16,7 +17,8 @@
 #   the uninstall removes the folders made for it, and keeps a parent that
 #   was there before, with a user's file in it.
 # Usage: installer_test.sh <build dir> <min_max-*-setup.exe> <probe.exe> <artifacts folder>
-#                          <the icon's PNG> <publisher> <copyright>
+#                          <the icon's 256-pixel PNG, the smaller ones beside it>
+#                          <publisher> <copyright>
 set -euo pipefail
 E2E_BUILD=$1 installer=$(realpath "$2") E2E_PROBE=$3 E2E_ARTIFACTS=$4 E2E_NAME=installer
 picture=$5 publisher=$6 copyright=$7
@@ -62,12 +64,33 @@ uninstall_silently() { # folder: waits until the folder is gone
   poll _folder_gone "$1" || true
 }
 
-# The images of a file's first icon against the program's picture, and its
-# version information.
-icon_is_the_programs() { # file
-  local dir
+# The sizes Windows shows of a program's icon, and the committed picture
+# drawn for each: min_max.png is the 256-pixel one, min_max-<size>.png
+# beside it the smaller ones.
+icon_sizes="16 24 32 48 256"
+picture_for() { # size
+  if [ "$1" = 256 ]; then echo "$picture"; else echo "${picture%.png}-$1.png"; fi
+}
+# A file's first icon: exactly those sizes, each image the picture for its
+# size byte for byte (nothing added, as a resource padded to another size
+# would be), described as it is in the directory, made into an icon of that
+# size by Windows and picked by Windows for that size.
+expect_icon_is_the_programs() { # file
+  local file=$1 name dir listing size line bytes
+  name=$(basename "$file")
   dir=$(mktemp -d "$(session_dir)/icons.XXXX")
-  probe icons "$(wine_exe_path "$1")" "$(wine_exe_path "$dir")" >/dev/null && cmp -s "$dir/icon-1.bin" "$picture"
+  listing=$(probe icons "$(wine_exe_path "$file")" "$(wine_exe_path "$dir")" | tr -d '\r') || listing=""
+  expect_eq "$name: its icon's sizes" "$icon_sizes" \
+    "$(awk '{ split($2, s, "x"); print s[1] }' <<<"$listing" | sort -n | xargs)"
+  for size in $icon_sizes; do
+    line=$(grep -m1 " ${size}x${size} " <<<"$listing" || true)
+    [ -n "$line" ] || continue
+    bytes=$(wc -c <"$(picture_for "$size")")
+    expect_true "$name: its $size-pixel image is $(basename "$(picture_for "$size")")" \
+      cmp -s "$dir/${line%% *}" "$(picture_for "$size")"
+    expect_eq "$name: its $size-pixel image as Windows reads it" \
+      "bpp=32 bytes=$bytes declared=$bytes loads=1 chosen=1" "${line#* * }"
+  done
 }
 version_of() { # file name
   probe version "$(wine_exe_path "$1")" | fact "$2"
@@ -78,7 +101,7 @@ uninstaller_built=$E2E_BUILD/packaging/windows/program/uninstall.exe
 program_built=$E2E_BUILD/packaging/windows/program/min_max.exe
 for file in "$installer" "$uninstaller_built" "$program_built"; do
   name=$(basename "$file")
-  expect_true "$name: its icon is the program's picture" icon_is_the_programs "$file"
+  expect_icon_is_the_programs "$file"
   expect_eq "$name: CompanyName" "$publisher" "$(version_of "$file" CompanyName)"
   expect_eq "$name: LegalCopyright" "$copyright" "$(version_of "$file" LegalCopyright)"
   expect_eq "$name: ProductVersion" "$version" "$(version_of "$file" ProductVersion)"

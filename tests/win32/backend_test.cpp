@@ -15,6 +15,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/recording_events.h"
@@ -386,6 +387,53 @@ TEST_F(Win32Backend, VersionInformationNamesTheProduct) {
   EXPECT_EQ(HIWORD(fixed->dwProductVersionMS), 1u);
 }
 
+// The colour pixels of an icon, row by row.
+std::vector<DWORD> IconPixels(HICON icon) {
+  std::vector<DWORD> pixels;
+  ICONINFO info{};
+  if (icon == nullptr || !::GetIconInfo(icon, &info)) return pixels;
+  BITMAP colour{};
+  if (info.hbmColor != nullptr && ::GetObjectW(info.hbmColor, sizeof colour, &colour) != 0) {
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    format.bmiHeader.biWidth = colour.bmWidth;
+    format.bmiHeader.biHeight = -colour.bmHeight;  // top row first
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    format.bmiHeader.biCompression = BI_RGB;
+    pixels.resize(static_cast<size_t>(colour.bmWidth) * colour.bmHeight);
+    HDC screen = ::GetDC(nullptr);
+    ::GetDIBits(screen, info.hbmColor, 0, colour.bmHeight, pixels.data(), &format, DIB_RGB_COLORS);
+    ::ReleaseDC(nullptr, screen);
+  }
+  if (info.hbmColor != nullptr) ::DeleteObject(info.hbmColor);
+  if (info.hbmMask != nullptr) ::DeleteObject(info.hbmMask);
+  return pixels;
+}
+
+// The pixels of this program's MAINICON image drawn for exactly this size;
+// empty when the icon has none.
+std::vector<DWORD> ProgramIconImagePixels(int size) {
+  HMODULE self = ::GetModuleHandleW(nullptr);
+  auto bytesOf = [&](HRSRC found) {
+    return found != nullptr ? static_cast<BYTE*>(::LockResource(::LoadResource(self, found))) : nullptr;
+  };
+  const BYTE* directory = bytesOf(::FindResourceW(self, L"MAINICON", RT_GROUP_ICON));
+  if (directory == nullptr) return {};
+  const WORD count = *reinterpret_cast<const WORD*>(directory + 4);
+  for (WORD i = 0; i < count; ++i) {
+    const BYTE* entry = directory + 6 + 14 * i;  // width, height, ..., the image's number last
+    if ((entry[0] == 0 ? 256 : entry[0]) != size) continue;
+    HRSRC image = ::FindResourceW(self, MAKEINTRESOURCEW(*reinterpret_cast<const WORD*>(entry + 12)), RT_ICON);
+    HICON icon = ::CreateIconFromResourceEx(bytesOf(image), ::SizeofResource(self, image), TRUE, 0x00030000, size,
+                                            size, LR_DEFAULTCOLOR);
+    std::vector<DWORD> pixels = IconPixels(icon);
+    if (icon != nullptr) ::DestroyIcon(icon);
+    return pixels;
+  }
+  return {};
+}
+
 // ---- the window ----------------------------------------------------------------
 
 TEST_F(Win32Backend, WindowFrameIsExactlyTheDesignedRectangle) {
@@ -465,6 +513,17 @@ TEST_F(Win32Backend, TaskBarButtonIsTheApplicationWindowsOwningTheWindow) {
   // the window has none) its class's.
   EXPECT_TRUE(::SendMessageW(application, WM_GETICON, ICON_BIG, 0) != 0 ||
               ::GetClassLongPtrW(application, GCLP_HICON) != 0);
+  // Each at the system's size for it, the icon's image drawn for that size
+  // (not the large one shrunk, which blurs its thin lines).
+  for (const auto& [metric, which] : {std::pair{SM_CXICON, GCLP_HICON}, std::pair{SM_CXSMICON, GCLP_HICONSM}}) {
+    const int size = ::GetSystemMetrics(metric);
+    const auto drawn = ProgramIconImagePixels(size);
+    if (drawn.empty()) {
+      ADD_FAILURE() << "no image of " << size << " pixels in MAINICON";
+      continue;
+    }
+    EXPECT_EQ(IconPixels(reinterpret_cast<HICON>(::GetClassLongPtrW(application, which))), drawn) << size;
+  }
 }
 
 TEST_F(Win32Backend, MinimizingTheWindowMinimizesTheProgram) {

@@ -65,8 +65,34 @@ struct GroupEntry {  // an entry of an RT_GROUP_ICON directory
 
 }  // namespace
 
-std::vector<std::string> FirstIconImages(const std::wstring& file) {
-  std::vector<std::string> images;
+namespace {
+
+// Whether Windows makes an icon of width x height from the image's bytes,
+// as it does when it loads the icon at that size.
+bool LoadsAtItsSize(const std::string& bytes, int width, int height) {
+  if (bytes.empty()) return false;
+  HICON icon = ::CreateIconFromResourceEx(reinterpret_cast<PBYTE>(const_cast<char*>(bytes.data())),
+                                          static_cast<DWORD>(bytes.size()), TRUE, 0x00030000, width, height,
+                                          LR_DEFAULTCOLOR);
+  if (icon == nullptr) return false;
+  bool right = false;
+  ICONINFO info{};
+  if (::GetIconInfo(icon, &info)) {
+    BITMAP colour{};
+    if (info.hbmColor != nullptr && ::GetObjectW(info.hbmColor, sizeof colour, &colour) != 0) {
+      right = colour.bmWidth == width && colour.bmHeight == height;
+    }
+    if (info.hbmColor != nullptr) ::DeleteObject(info.hbmColor);
+    if (info.hbmMask != nullptr) ::DeleteObject(info.hbmMask);
+  }
+  ::DestroyIcon(icon);
+  return right;
+}
+
+}  // namespace
+
+std::vector<IconImage> FirstIconImages(const std::wstring& file) {
+  std::vector<IconImage> images;
   HMODULE module = ::LoadLibraryExW(file.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
   if (module == nullptr) return images;
   std::wstring group;
@@ -74,13 +100,22 @@ std::vector<std::string> FirstIconImages(const std::wstring& file) {
   if (!group.empty()) {
     const std::wstring number = group[0] == L'#' ? group.substr(1) : std::wstring();
     LPCWSTR name = number.empty() ? group.c_str() : MAKEINTRESOURCEW(std::stoi(number));
-    const std::string directory = ResourceBytes(module, name, RT_GROUP_ICON);
+    std::string directory = ResourceBytes(module, name, RT_GROUP_ICON);
     if (directory.size() >= 6) {
       const WORD count = *reinterpret_cast<const WORD*>(directory.data() + 4);
       for (WORD i = 0; i < count && 6 + (i + 1) * sizeof(GroupEntry) <= directory.size(); ++i) {
         GroupEntry entry;
         memcpy(&entry, directory.data() + 6 + i * sizeof(GroupEntry), sizeof entry);
-        images.push_back(ResourceBytes(module, MAKEINTRESOURCEW(entry.id), RT_ICON));
+        IconImage image;
+        image.width = entry.width == 0 ? 256 : entry.width;
+        image.height = entry.height == 0 ? 256 : entry.height;
+        image.bitsPerPixel = entry.bitsPerPixel;
+        image.declaredBytes = entry.bytes;
+        image.bytes = ResourceBytes(module, MAKEINTRESOURCEW(entry.id), RT_ICON);
+        image.loads = LoadsAtItsSize(image.bytes, image.width, image.height);
+        image.chosen = ::LookupIconIdFromDirectoryEx(reinterpret_cast<PBYTE>(directory.data()), TRUE, image.width,
+                                                     image.height, LR_DEFAULTCOLOR) == entry.id;
+        images.push_back(std::move(image));
       }
     }
   }

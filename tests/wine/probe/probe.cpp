@@ -32,8 +32,14 @@
 //                                      when there is none
 //   probe version FILE                 FILE's version information, name=value a line
 //   probe icons FILE FOLDER            writes the images of FILE's first icon into
-//                                      FOLDER as icon-1.bin, icon-2.bin, ... and
-//                                      prints their names and sizes
+//                                      FOLDER as icon-1.bin, icon-2.bin, ... (each
+//                                      RT_ICON resource whole), a line each:
+//                                      "icon-1.bin 16x16 bpp=32 bytes=N declared=N
+//                                      loads=1 chosen=1": the directory's size and
+//                                      bits per pixel, the resource's size and the
+//                                      one the directory gives, whether Windows
+//                                      makes an icon of that size from it and picks
+//                                      it from the directory for that size
 //   probe memory PID                   the working set of process PID, in KiB
 //
 //   FILTER: --pid N  --exe FILE.EXE  --class NAME  --title TEXT  --visible
@@ -430,12 +436,16 @@ int Icons(const Arguments& args) {
   for (size_t i = 0; i < images.size(); ++i) {
     const std::wstring path = Wide(args.words[2].c_str()) + L"\\icon-" + std::to_wstring(i + 1) + L".bin";
     std::ofstream out(path.c_str(), std::ios::binary);
-    out.write(images[i].data(), static_cast<std::streamsize>(images[i].size()));
+    out.write(images[i].bytes.data(), static_cast<std::streamsize>(images[i].bytes.size()));
     if (!out) {
       PrintError("cannot write " + Utf8(path));
       return 1;
     }
-    Print("icon-" + std::to_string(i + 1) + ".bin " + std::to_string(images[i].size()));
+    const IconImage& image = images[i];
+    Print("icon-" + std::to_string(i + 1) + ".bin " + std::to_string(image.width) + "x" +
+          std::to_string(image.height) + " bpp=" + std::to_string(image.bitsPerPixel) +
+          " bytes=" + std::to_string(image.bytes.size()) + " declared=" + std::to_string(image.declaredBytes) +
+          " loads=" + Flag(image.loads) + " chosen=" + Flag(image.chosen));
   }
   return 0;
 }
