@@ -1199,6 +1199,9 @@ TEST_F(Win32Backend, AWindowUnderAModalOneTakesNoInputAndHandsItsKeysOn) {
   EXPECT_TRUE(form.events.keys.empty());
   EXPECT_EQ(form.button1Events.clicks, 0);
   EXPECT_EQ(form.events.closeQueries, 0);
+  // The program activated from its task-bar button: the dialog comes up.
+  ::SetActiveWindow(Native().ApplicationHandle());
+  EXPECT_TRUE(PumpUntil([&] { return ::GetActiveWindow() == dialog.hwnd; }));
   // Enter typed on its way to the form reaches the dialog's core.
   PostKey(HandleOf(form.edit1), VK_RETURN);
   PumpIdle();

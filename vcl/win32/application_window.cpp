@@ -78,6 +78,13 @@ void ApplicationWindow::EndSession() {
 void ApplicationWindow::ActivateLastWindow() {
   const HWND last = ::GetLastActivePopup(hwnd_);
   HWND target = last != nullptr && last != hwnd_ ? last : main_;
+  // A window under a modal one passes the activation on to the modal
+  // window it owns, as a click on it does.
+  for (int depth = 0; target != nullptr && !::IsWindowEnabled(target) && depth < 8; ++depth) {
+    const HWND popup = ::GetLastActivePopup(target);
+    if (popup == nullptr || popup == target) break;
+    target = popup;
+  }
   if (target != nullptr && ::IsWindowVisible(target) && ::IsWindowEnabled(target)) ::SetActiveWindow(target);
 }
 
