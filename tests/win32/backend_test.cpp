@@ -9,6 +9,7 @@
 
 #include <concepts>
 #include <cstdio>
+#include <cwchar>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -454,10 +455,35 @@ TEST_F(Win32Backend, WindowFrameIsExactlyTheDesignedRectangle) {
 
 // The native windows are made late, in one go with the state given so far;
 // what the core has not given yet is made as it stands when shown.
+struct Creation {
+  std::wstring caption;
+  RECT rect;
+};
+std::vector<Creation>* creations = nullptr;
+
+LRESULT CALLBACK NoteCreation(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_CREATEWND && creations != nullptr) {
+    const CREATESTRUCTW* cs = reinterpret_cast<CBT_CREATEWNDW*>(lParam)->lpcs;
+    wchar_t cls[64] = {};
+    if (!IS_INTRESOURCE(cs->lpszClass)) wcsncpy(cls, cs->lpszClass, 63);
+    if (std::wstring(cls) == L"vcl.Form")
+      creations->push_back({cs->lpszName != nullptr ? cs->lpszName : L"", {cs->x, cs->y, cs->cx, cs->cy}});
+  }
+  return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
 TEST_F(Win32Backend, WindowAndControlsAreMadeWithWhatWasGivenBeforeThem) {
+  std::vector<Creation> made;
+  creations = &made;
+  HHOOK hook = ::SetWindowsHookExW(WH_CBT, NoteCreation, nullptr, ::GetCurrentThreadId());
   RecordingWindow events;
   RecordingControl editEvents;
   auto window = thePlatform->MakeWindow(events, {});
+  // What the core asks before it places a window makes no window yet.
+  const Margins frame = window->FrameMargins();
+  const Rect area = thePlatform->WorkArea(window.get());
+  EXPECT_GT(frame.Top, 0);
+  EXPECT_GT(area.Width, 0);
   window->SetBounds({71, 186, 400, 235});
   window->SetCaption("Form1");
   EXPECT_EQ(window->Bounds(), (Rect{71, 186, 400, 235}));
@@ -474,6 +500,15 @@ TEST_F(Win32Backend, WindowAndControlsAreMadeWithWhatWasGivenBeforeThem) {
   EXPECT_EQ(ClientPosition(box).x, 88);
   EXPECT_EQ(ClientPosition(box).y, 48);
   EXPECT_EQ(WindowRect(box).right - WindowRect(box).left, 73);
+  ::UnhookWindowsHookEx(hook);
+  creations = nullptr;
+  // One window, made with its place and caption.
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(made[0].caption, L"Form1");
+  EXPECT_EQ(made[0].rect.left, 71);
+  EXPECT_EQ(made[0].rect.top, 186);
+  EXPECT_EQ(made[0].rect.right, 400);
+  EXPECT_EQ(made[0].rect.bottom, 235);
   edit.reset();
   window.reset();
   PumpIdle();

@@ -87,15 +87,15 @@ driver::Size Win32Platform::MeasureWrappedText(const TFont& font, const std::str
 }
 
 driver::Rect Win32Platform::WorkArea(const driver::WindowPeer* nearWindow) {
-  const HWND window = nearWindow != nullptr ? NativeHandle(*nearWindow) : nullptr;
-  const HMONITOR monitor = window != nullptr ? ::MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST)
-                                             : ::MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+  // Asked before a window is placed: its native window is not made for it.
+  const HMONITOR monitor = nearWindow != nullptr ? MonitorOf(*nearWindow)
+                                                 : ::MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
   MONITORINFO info{};
   info.cbSize = sizeof info;
   RECT area{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
   if (::GetMonitorInfoW(monitor, &info)) area = info.rcWork;
   // In the design pixels the window's own place is given in.
-  const UINT dpi = DpiOf(window);
+  const UINT dpi = nearWindow != nullptr ? DensityOf(*nearWindow) : DpiOf(nullptr);
   return {Unscale(area.left, dpi), Unscale(area.top, dpi), Unscale(area.right - area.left, dpi),
           Unscale(area.bottom - area.top, dpi)};
 }

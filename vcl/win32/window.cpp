@@ -204,7 +204,7 @@ class NativeWindow final : public driver::WindowPeer, public ControlHost {
     // From the frame's style, as Windows draws it at the window's density:
     // known before the window is made, and the same once it is shown.
     const FrameStyle frame = StyleOf(style_);
-    const UINT dpi = made_ && hwnd_ != nullptr ? dpi_ : DpiOf(nullptr);
+    const UINT dpi = Density();
     RECT rect{0, 0, 0, 0};
     AdjustFrame(rect, frame.style, frame.exStyle, dpi);
     return {Unscale(-rect.left, dpi), Unscale(-rect.top, dpi), Unscale(rect.right, dpi), Unscale(rect.bottom, dpi)};
@@ -268,6 +268,19 @@ class NativeWindow final : public driver::WindowPeer, public ControlHost {
     modalOver_ = modal != nullptr ? dynamic_cast<NativeWindow*>(modal) : nullptr;
     if (hwnd_ != nullptr) ::EnableWindow(hwnd_, modalOver_ == nullptr ? TRUE : FALSE);
   }
+
+  HMONITOR Monitor() const {
+    if (hwnd_ != nullptr) return ::MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST);
+    if (pendingBounds_) {
+      const UINT dpi = DpiOf(nullptr);
+      const RECT place{Scale(pendingBounds_->Left, dpi), Scale(pendingBounds_->Top, dpi),
+                       Scale(pendingBounds_->Left + pendingBounds_->Width, dpi),
+                       Scale(pendingBounds_->Top + pendingBounds_->Height, dpi)};
+      return ::MonitorFromRect(&place, MONITOR_DEFAULTTONEAREST);
+    }
+    return ::MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+  }
+  UINT Density() const { return made_ && hwnd_ != nullptr ? dpi_ : DpiOf(nullptr); }
 
   // --- ControlHost ----------------------------------------------------------
 
@@ -616,6 +629,16 @@ std::unique_ptr<driver::WindowPeer> CreateWindowPeer(driver::WindowEvents& event
 HWND NativeHandle(const driver::WindowPeer& peer) {
   const auto* ours = dynamic_cast<const NativeWindow*>(&peer);
   return ours != nullptr ? ours->Handle() : nullptr;
+}
+
+HMONITOR MonitorOf(const driver::WindowPeer& peer) {
+  const auto* ours = dynamic_cast<const NativeWindow*>(&peer);
+  return ours != nullptr ? ours->Monitor() : ::MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+}
+
+UINT DensityOf(const driver::WindowPeer& peer) {
+  const auto* ours = dynamic_cast<const NativeWindow*>(&peer);
+  return ours != nullptr ? ours->Density() : DpiOf(nullptr);
 }
 
 }  // namespace vcl::win32

@@ -25,4 +25,10 @@ std::unique_ptr<driver::WindowPeer> CreateWindowPeer(driver::WindowEvents& event
 // any other peer.
 HWND NativeHandle(const driver::WindowPeer& peer);
 
+// The monitor a peer made by CreateWindowPeer is on, and the density it is
+// shown at; before its native window is made, where it is to go (the
+// primary monitor when it has no place yet). Neither makes the window.
+HMONITOR MonitorOf(const driver::WindowPeer& peer);
+UINT DensityOf(const driver::WindowPeer& peer);
+
 }  // namespace vcl::win32
