@@ -4,6 +4,7 @@
 #include <cstring>
 #include <cwchar>
 #include <map>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,11 @@ constexpr std::array<const wchar_t*, 5> kSerif{L"Times New Roman", L"Liberation 
                                                L"Georgia"};
 constexpr std::array<const wchar_t*, 5> kSansSerif{L"MS Sans Serif", L"Microsoft Sans Serif", L"Tahoma", L"Arial",
                                                    L"Liberation Sans"};
+// Where a bitmap sans face has no size for the density, the scalable face
+// nearest to it: Windows' own outline cut of "MS Sans Serif", failing that
+// Tahoma (Wine has it too), then the metric-compatible sans faces.
+constexpr std::array<const wchar_t*, 4> kScalableSans{L"Microsoft Sans Serif", L"Tahoma", L"Arial",
+                                                      L"Liberation Sans"};
 constexpr std::array<const wchar_t*, 4> kFixed{L"Courier New", L"Liberation Mono", L"Cousine",
                                                L"DejaVu Sans Mono"};
 
@@ -37,6 +43,33 @@ BYTE PitchAndFamily(TFontFamily family) {
     case TFontFamily::SansSerif: break;
   }
   return VARIABLE_PITCH | FF_SWISS;
+}
+
+// Whether GDI draws `lf`'s face at `lf`'s character height. An outline
+// face has every size; a bitmap face ("MS Sans Serif") only those it was
+// drawn in, and GDI gives the nearest one for any other: at 192 dpi the
+// texts would stay the size they have at 144. A pixel off is the rounding
+// of the scaled height.
+bool HasSize(const LOGFONTW& lf) {
+  static std::map<std::tuple<std::wstring, LONG, LONG, BYTE>, bool> known;
+  const auto key = std::make_tuple(std::wstring(lf.lfFaceName), lf.lfHeight, lf.lfWeight, lf.lfItalic);
+  if (auto it = known.find(key); it != known.end()) return it->second;
+  bool fits = true;
+  if (HFONT font = ::CreateFontIndirectW(&lf)) {
+    HDC screen = ::GetDC(nullptr);
+    HGDIOBJ previous = ::SelectObject(screen, font);
+    TEXTMETRICW metrics{};
+    if (::GetTextMetricsW(screen, &metrics) && (metrics.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE)) == 0) {
+      const LONG asked = lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight;
+      const LONG given = metrics.tmHeight - metrics.tmInternalLeading;
+      fits = given >= asked - 1 && given <= asked + 1;
+    }
+    ::SelectObject(screen, previous);
+    ::ReleaseDC(nullptr, screen);
+    ::DeleteObject(font);
+  }
+  known.emplace(key, fits);
+  return fits;
 }
 
 }  // namespace
@@ -95,6 +128,15 @@ LOGFONTW ToLogFont(const TFont& font, UINT dpi) {
   // GDI's mapper, which goes by the family given above.
   const std::wstring face = ResolveFace(font);
   std::wcsncpy(lf.lfFaceName, face.c_str(), LF_FACESIZE - 1);
+  if (!face.empty() && !HasSize(lf)) {
+    const std::wstring scalable = font.Family == TFontFamily::Serif   ? FirstInstalled(kSerif)
+                                  : font.Family == TFontFamily::Fixed ? FirstInstalled(kFixed)
+                                                                      : FirstInstalled(kScalableSans);
+    if (!scalable.empty()) {
+      std::wmemset(lf.lfFaceName, 0, LF_FACESIZE);
+      std::wcsncpy(lf.lfFaceName, scalable.c_str(), LF_FACESIZE - 1);
+    }
+  }
   return lf;
 }
 
