@@ -50,9 +50,10 @@ class Hold final : public QObject {
   bool InnermostEnding() const { return !ending_.empty() && ending_.back(); }
 
   void Install() {
-    if (installed_ || QCoreApplication::instance() == nullptr) return;
-    installed_ = true;
-    QCoreApplication::instance()->installEventFilter(this);
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app == nullptr || installedOn_ == app) return;
+    installedOn_ = app;
+    app->installEventFilter(this);
   }
 
   void DeliverSoon() {
@@ -109,7 +110,7 @@ class Hold final : public QObject {
   std::vector<ModalLoop*> loops_;
   std::vector<bool> ending_;
   std::deque<Held> held_;
-  bool installed_ = false;
+  QPointer<QCoreApplication> installedOn_;
   bool stepPosted_ = false;
 };
 

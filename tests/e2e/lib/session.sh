@@ -4,7 +4,8 @@
 # Sourced, not run; the caller has set -euo pipefail.
 #
 #   session_start [--no-wm | --wm-leaves-client-clicks]
-#                             start Xvfb (1024x768x24) and, unless --no-wm, openbox;
+#                             start Xvfb (1024x768x24, or SESSION_SCREEN=WxHxD) and,
+#                             unless --no-wm, openbox;
 #                             exports DISPLAY; sets an EXIT trap that stops both.
 #                             --wm-leaves-client-clicks: openbox binds no click
 #                             in a window's client area (see below)
@@ -94,7 +95,7 @@ session_start() {
   # connections. -noreset keeps it up when the last client leaves.
   local dfile=$_session_tmp/display
   : >"$dfile"
-  session_spawn Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
+  session_spawn Xvfb -displayfd 3 -screen 0 "${SESSION_SCREEN:-1024x768x24}" -nolisten tcp -noreset \
     3>"$dfile" </dev/null >"$_session_tmp/xvfb.log" 2>&1 &
   _session_xvfb_pid=$!
   local i number=""
