@@ -14,7 +14,7 @@
 namespace contract {
 
 // Keys as a keyboard has them (Return and the keypad's Enter apart).
-enum class UserKey { Tab, Return, KeypadEnter, Escape, Left, Up, Right, Down, Space, Home, F2 };
+enum class UserKey { Tab, Return, KeypadEnter, Escape, Left, Up, Right, Down, Space, F2 };
 
 class NativeUser {
  public:

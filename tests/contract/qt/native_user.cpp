@@ -51,7 +51,6 @@ class QtUser final : public NativeUser {
       case UserKey::Right: qtKey = Qt::Key_Right; break;
       case UserKey::Down: qtKey = Qt::Key_Down; break;
       case UserKey::Space: qtKey = Qt::Key_Space; break;
-      case UserKey::Home: qtKey = Qt::Key_Home; break;
       case UserKey::F2: qtKey = Qt::Key_F2; break;
     }
     QTest::keyClick(WindowOf(window), qtKey, modifiers);

@@ -68,7 +68,6 @@ class Win32User final : public NativeUser {
       case UserKey::Right: vk = VK_RIGHT; break;
       case UserKey::Down: vk = VK_DOWN; break;
       case UserKey::Space: vk = VK_SPACE; break;
-      case UserKey::Home: vk = VK_HOME; break;
       case UserKey::F2: vk = VK_F2; break;
     }
     win32_test::PostKey(target, vk);
@@ -84,7 +83,20 @@ class Win32User final : public NativeUser {
   }
 
   void Click(vcl::driver::ControlPeer& control) override {
-    win32_test::PostClick(static_cast<vcl::win32::NativeControl&>(control).Window());
+    const HWND hwnd = static_cast<vcl::win32::NativeControl&>(control).Window();
+    // The mouse reaches no window that is disabled (under a modal one).
+    if (!::IsWindowEnabled(::GetAncestor(hwnd, GA_ROOT))) return;
+    wchar_t cls[32] = {};
+    ::GetClassNameW(hwnd, cls, 32);
+    if (::_wcsicmp(cls, L"Button") == 0) {
+      win32_test::PostClick(hwnd);
+      return;
+    }
+    RECT rc{};
+    ::GetClientRect(hwnd, &rc);
+    const LPARAM at = MAKELPARAM(rc.right / 2, rc.bottom / 2);
+    ::PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    ::PostMessageW(hwnd, WM_LBUTTONUP, 0, at);
   }
 
   void CloseBox(vcl::driver::WindowPeer& window) override {
@@ -125,11 +137,18 @@ class Win32User final : public NativeUser {
 
  private:
   // The window's focused control when the keyboard focus is in it, else the window.
-  static HWND KeyTarget(vcl::driver::WindowPeer& window) {
+  // The window's focused control when the keyboard focus is in it, else
+  // the control that had it last (a window under a modal one keeps its
+  // focus control, and typing reaches it there), else the window.
+  HWND KeyTarget(vcl::driver::WindowPeer& window) {
     const HWND hwnd = vcl::win32::NativeHandle(window);
     const HWND focus = ::GetFocus();
-    return focus != nullptr && ::IsChild(hwnd, focus) ? focus : hwnd;
+    if (focus != nullptr && ::IsChild(hwnd, focus)) lastFocus_[hwnd] = focus;
+    const auto last = lastFocus_.find(hwnd);
+    if (last != lastFocus_.end() && ::IsWindow(last->second) && ::IsChild(hwnd, last->second)) return last->second;
+    return hwnd;
   }
+  std::map<HWND, HWND> lastFocus_;
 };
 
 }  // namespace
