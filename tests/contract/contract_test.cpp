@@ -484,10 +484,9 @@ TEST_F(Contract, AWindowUnderAModalOneTakesNoInputAndHandsItsKeysOn) {
   dialog.edit1->GiveFocus(FocusReason::Other);
   user->TypeText(*form.window, "-1");
   user->Settle();
+  dialog.window->Show(ShowState::Normal);
   user->TypeText(*form.window, "2");
   user->TypeKey(*form.window, UserKey::Return);
-  user->Settle();
-  dialog.window->Show(ShowState::Normal);
   user->Click(*form.button1);
   user->CloseBox(*form.window);
   user->Settle();

@@ -60,6 +60,7 @@ class Win32User final : public NativeUser {
         const LPARAM lParam = 1 | (0x1C << 16) | (1 << 24);
         ::PostMessageW(target, WM_KEYDOWN, VK_RETURN, lParam);
         ::PostMessageW(target, WM_KEYUP, VK_RETURN, lParam | (1u << 30) | (1u << 31));
+        win32_test::PumpIdle();
         return;
       }
       case UserKey::Escape: vk = VK_ESCAPE; break;
@@ -71,6 +72,10 @@ class Win32User final : public NativeUser {
       case UserKey::F2: vk = VK_F2; break;
     }
     win32_test::PostKey(target, vk);
+    // The characters a posted key makes are posted behind whatever was
+    // queued after it; a keyboard's come first. So each key is handled
+    // before the next is given.
+    win32_test::PumpIdle();
   }
 
   void TypeText(vcl::driver::WindowPeer& window, const std::string& text) override {
@@ -79,6 +84,7 @@ class Win32User final : public NativeUser {
       if (c == '-') vk = VK_OEM_MINUS;
       if (c >= 'a' && c <= 'z') vk = 'A' + (c - 'a');
       win32_test::PostKey(KeyTarget(window), vk);
+      win32_test::PumpIdle();
     }
   }
 
