@@ -570,6 +570,19 @@ TEST_F(Contract, ModalLoopsNestAndEachEndEndsTheInnermost) {
   EXPECT_EQ(trail, (std::vector<std::string>{"outer", "inner", "inner closed", "outer closed"}));
 }
 
+// An end asked for with no modal loop running ends none that comes later.
+TEST_F(Contract, AnEndWithNoLoopRunningEndsNoLaterLoop) {
+  platform->EndModalLoop();
+  bool ended = false;
+  user->After(30, [&] {
+    ended = true;
+    platform->EndModalLoop();
+  });
+  EXPECT_EQ(platform->RunModalLoop(), ModalEnd::Closed);
+  EXPECT_TRUE(ended) << "the loop ended before it was told to";
+  if (!ended) EXPECT_TRUE(user->WaitUntil([&] { return ended; }));
+}
+
 // The loop's end ends every modal loop inside it: each says the application
 // is ending, innermost first; the quit goes on to the loop around them.
 TEST_F(Contract, QuitLoopEndsEveryModalLoopAsTheApplicationEnding) {
