@@ -6,7 +6,8 @@
 # fast typist's pace (15 ms between the events, which puts keys into the
 # moments while the dialog opens), then "Oblicz" shows all three; the same
 # with two keyboard layouts, the second active (the keys must arrive as
-# that layout reads them); and all of it once more with every core busy.
+# that layout reads them); every entry and Oblicz typed in one go; and all
+# of it once more with every core busy.
 # Usage: type_ahead.sh <min_max> <artifacts folder>
 set -euo pipefail
 E2E_PROGRAM=$1 E2E_ARTIFACTS=$2 E2E_NAME=type_ahead
@@ -46,12 +47,38 @@ entries_typed_ahead() { # road what [tool options...]
   app_kill
 }
 
+# Every entry and Oblicz in one batch, by the keyboard alone: keys typed
+# after the Enter that answers a dialog are no part of its answer; they
+# reach the main window once the dialog has gone (Space opens the next one),
+# in the order typed.
+all_at_once() { # what
+  app_start
+  type_ahead_prepare space
+  local actions=() text sym
+  for text in "${entries[@]}"; do
+    actions+=(key:space)
+    while read -r sym; do actions+=("key:$sym"); done < <(_type_ahead_keysyms "$text")
+    actions+=(key:Return)
+  done
+  actions+=(key:Tab key:Tab key:space) # over Koniec to Oblicz
+  "$E2E_XTEST_BATCH" "${actions[@]}"
+  _oblicz_done() { [ "$(_visible_window_named "Wprowadz liczbe")$(_visible_window_named min_max)" = "" ] && _has_focus "$APP_WID"; }
+  poll _oblicz_done || true
+  expect_box "$1: minimum of ${entries[*]}" Edit1 -12
+  expect_box "$1: maximum of ${entries[*]}" Edit2 34
+  expect_box "$1: average of ${entries[*]}" Edit3 "5,67"
+  expect_quiet "$1"
+  app_kill
+}
+
 all_roads() { # how
   local road
   for road in click space enter; do
     step "$road on Wprowadz dane and the entry right after it ($1)"
     entries_typed_ahead "$road" "$road, $1"
   done
+  step "every entry by Space and then Oblicz, all in one batch ($1)"
+  all_at_once "all at once, $1"
   # The fr layout's keys for the text, as a person with a French keyboard
   # types it (the minus is the key 6 there, the digits need Shift).
   setxkbmap -layout us,fr

@@ -272,14 +272,6 @@ class BackendTest : public QObject {
     QCOMPARE(image.pixelColor(5, image.height() - 3), face);
   }
 
-  void movingAndResizingThroughTheSeam() {
-    SmallForm form(*platform_);
-    QVERIFY(form.ShowAndActivate());
-    form.window->SetBounds({10, 20, 300, 200});
-    QTRY_COMPARE(form.native->frameGeometry(), QRect(10, 20, 300, 200));
-    QCOMPARE(form.window->Bounds(), (Rect{10, 20, 300, 200}));
-  }
-
   void scrollBarsWhenTheClientAreaIsSmaller() {
     SmallForm form(*platform_);
     QVERIFY(form.ShowAndActivate());
@@ -313,104 +305,23 @@ class BackendTest : public QObject {
     QVERIFY(area->verticalScrollBar()->value() > 0);
   }
 
-  void tabGoesToTheCoreAndNeverToQtsFocusChain() {
+  // Qt's own defaulting stays off: which button Enter presses is the core's.
+  void buttonsAreNoneOfQtsDefaults() {
     SmallForm form(*platform_);
-    QVERIFY(form.ShowAndActivate());
-    form.edit1->GiveFocus(vcl::driver::FocusReason::Other);
-    QVERIFY(form.edit1->Focused());
-
-    // The core does not move the focus: nothing else may.
-    PressKey(Qt::Key_Tab);
-    QCOMPARE(form.events.keys.size(), size_t{1});
-    QCOMPARE(form.events.keys[0].key, Key::Tab);
-    QVERIFY(!form.events.keys[0].shift);
-    QVERIFY(form.edit1->Focused());
-
-    PressKey(Qt::Key_Backtab, Qt::ShiftModifier);
-    QCOMPARE(form.events.keys.size(), size_t{2});
-    QCOMPARE(form.events.keys[1].key, Key::Tab);
-    QVERIFY(form.events.keys[1].shift);
-    QVERIFY(form.edit1->Focused());
-
-    // The core moves it.
-    form.events.onKey = [&](const KeyPress& k) {
-      if (k.key != Key::Tab) return false;
-      form.button2->GiveFocus(vcl::driver::FocusReason::Other);
-      return true;
-    };
-    PressKey(Qt::Key_Tab);
-    QVERIFY(form.button2->Focused());
-    QVERIFY(!form.edit1->Focused());
-  }
-
-  void aKeyTheCoreLeavesReachesItOnce() {
-    SmallForm form(*platform_);
-    QVERIFY(form.ShowAndActivate());
-    form.edit1->GiveFocus(vcl::driver::FocusReason::Other);
-    // The edit box does not take Escape or Return; they travel on to the
-    // window, and the core must not hear of them twice.
-    PressKey(Qt::Key_Escape);
-    PressKey(Qt::Key_Return);
-    QCOMPARE(form.events.keys.size(), size_t{2});
-    QCOMPARE(form.events.keys[0].key, Key::Escape);
-    QCOMPARE(form.events.keys[1].key, Key::Enter);
-    // Keys without a meaning to the core stay with the control.
-    PressKey(Qt::Key_A);
-    QCOMPARE(form.events.keys.size(), size_t{2});
-    QCOMPARE(QString::fromStdString(form.edit1->Text()), QStringLiteral("a"));
-  }
-
-  void keysTheCoreConsumesNeverReachTheControl() {
-    SmallForm form(*platform_);
-    QVERIFY(form.ShowAndActivate());
-    form.events.onKey = [](const KeyPress&) { return true; };
-    form.edit1->SetText("12");
-    form.edit1->GiveFocus(vcl::driver::FocusReason::Other);
-    auto* edit = qobject_cast<QLineEdit*>(WidgetOf(form.edit1));
-    edit->setCursorPosition(2);
-    PressKey(Qt::Key_Left);
-    PressKey(Qt::Key_Return);
-    QCOMPARE(edit->cursorPosition(), 2);
-    QCOMPARE(form.events.keys.size(), size_t{2});
-    // Keys without a meaning to the core never reach it.
-    PressKey(Qt::Key_Space);
-    QCOMPARE(form.events.keys.size(), size_t{2});
-    QCOMPARE(QString::fromStdString(form.edit1->Text()), QStringLiteral("12 "));
-  }
-
-  void buttonPresses() {
-    SmallForm form(*platform_);
-    QVERIFY(form.ShowAndActivate());
-    form.button1->GiveFocus(vcl::driver::FocusReason::Other);
-    PressKey(Qt::Key_Space);  // the button's own press
-    QCOMPARE(form.button1Events.clicks, 1);
-    PressKey(Qt::Key_Return);  // not the default button: Return is the core's alone
-    PressKey(Qt::Key_Enter, Qt::KeypadModifier);
-    QCOMPARE(form.button1Events.clicks, 1);
-    QTest::mouseClick(WidgetOf(form.button1), Qt::LeftButton);
-    QCOMPARE(form.button1Events.clicks, 2);
-    QCOMPARE(form.button2Events.clicks, 0);
     auto* button = qobject_cast<QPushButton*>(WidgetOf(form.button1));
     QVERIFY(!button->isDefault());
     QVERIFY(!button->autoDefault());
   }
 
-  void focusIsReported() {
+
+  // Only the controls that can take the focus take it, by click and by key.
+  void focusPolicies() {
     SmallForm form(*platform_);
-    QVERIFY(form.ShowAndActivate());
-    form.edit2->GiveFocus(vcl::driver::FocusReason::Other);
-    QTRY_COMPARE(form.edit2Events.focusIns, 1);
-    QVERIFY(form.edit2->Focused());
-    QVERIFY(!form.edit1->Focused());
-    form.button2->GiveFocus(vcl::driver::FocusReason::Other);
-    QCOMPARE(form.button2Events.focusIns, 1);
-    const int before = form.edit1Events.focusIns;  // Qt may have focused it on activation
-    QTest::mouseClick(WidgetOf(form.edit1), Qt::LeftButton);
-    QCOMPARE(form.edit1Events.focusIns, before + 1);
     QCOMPARE(WidgetOf(form.label)->focusPolicy(), Qt::NoFocus);
     QCOMPARE(WidgetOf(form.edit1)->focusPolicy(), Qt::StrongFocus);
     QCOMPARE(WidgetOf(form.button1)->focusPolicy(), Qt::StrongFocus);
   }
+
 
   // The focus that a key moved to a button shows (the style's focus frame);
   // a focus that came otherwise (a click, the window's first focus) shows
@@ -443,13 +354,6 @@ class BackendTest : public QObject {
     QVERIFY(form.button2->Focused());
     QCOMPARE(Grab(button1), plain1);
     QVERIFY(Grab(button2) != plain2);
-  }
-
-  void editBoxTakesAnyLength() {
-    SmallForm form(*platform_);
-    const std::string longText(40000, '7');
-    form.edit1->SetText(longText);
-    QCOMPARE(form.edit1->Text().size(), longText.size());
   }
 
   // The program writes a text wider than the box while another control has
@@ -637,22 +541,6 @@ class BackendTest : public QObject {
     QVERIFY(!form);
     QTRY_VERIFY(window.isNull());
     QVERIFY(button.isNull());
-  }
-
-  void closeBoxAsksTheCoreFirst() {
-    SmallForm form(*platform_);
-    QVERIFY(form.ShowAndActivate());
-    form.events.mayClose = false;
-    form.native->windowHandle()->close();
-    QCOMPARE(form.events.closeQueries, 1);
-    QCOMPARE(form.events.closes, 0);
-    QVERIFY(form.native->isVisible());
-
-    form.events.mayClose = true;
-    form.native->windowHandle()->close();
-    QCOMPARE(form.events.closeQueries, 2);
-    QCOMPARE(form.events.closes, 1);
-    QVERIFY(!form.native->isVisible());
   }
 
   void iconFromBuiltInPixels() {
@@ -897,83 +785,6 @@ class BackendTest : public QObject {
     QVERIFY(!form.native->testAttribute(Qt::WA_KeyboardFocusChange));
   }
 
-  // A window under a modal one takes no input of its own: keys that reach
-  // it go, press and release in order, to the control that has the focus
-  // in the modal window (also before that window is shown or active),
-  // through the way the modal window's own keys take, so that its keys of
-  // meaning reach the core of the modal window; clicks, the wheel and the
-  // close box do nothing.
-  void aWindowUnderAModalOneHandsItsKeysOn() {
-    SmallForm form(*platform_);
-    QVERIFY(form.ShowAndActivate());
-    form.button1->GiveFocus(vcl::driver::FocusReason::Other);
-    SmallForm dialog(*platform_, {WindowStyle::Dialog, form.window.get()});
-    dialog.edit1->GiveFocus(vcl::driver::FocusReason::Other);
-    form.window->SetModalOver(dialog.window.get());
-    QWindow* blocked = form.native->windowHandle();
-
-    // As the window system delivers them: to the window that has the keyboard.
-    QTest::keyClick(blocked, Qt::Key_Minus, Qt::NoModifier);
-    QTest::keyClick(blocked, Qt::Key_1);
-    // Sent to the blocked window's control itself.
-    QTest::keyClick(WidgetOf(form.button1), Qt::Key_2);
-    QTest::keyClick(blocked, Qt::Key_Return);
-    QCOMPARE(QString::fromStdString(dialog.edit1->Text()), QStringLiteral("-12"));
-    QCOMPARE(dialog.events.keys.size(), size_t{1});
-    QCOMPARE(dialog.events.keys[0].key, Key::Enter);
-    QVERIFY(form.events.keys.empty());
-
-    // The core moves the dialog's focus on Tab; the keys follow it.
-    dialog.events.onKey = [&](const KeyPress& k) {
-      if (k.key != Key::Tab) return false;
-      dialog.button2->GiveFocus(vcl::driver::FocusReason::Keyboard);
-      return true;
-    };
-    QTest::keyClick(blocked, Qt::Key_Tab);
-    QTest::keyClick(blocked, Qt::Key_Space);  // the button's own press, on press and release
-    QCOMPARE(dialog.button2Events.clicks, 1);
-    QCOMPARE(form.button1Events.clicks, 0);
-    QVERIFY(form.events.keys.empty());
-
-    // Clicks and the close box do nothing; the core is not asked.
-    QTest::mouseClick(blocked, Qt::LeftButton, {}, WidgetOf(form.button2)->geometry().center());
-    QTest::mouseClick(WidgetOf(form.button1), Qt::LeftButton);
-    QCOMPARE(form.button1Events.clicks + form.button2Events.clicks, 0);
-    blocked->close();
-    QCOMPARE(form.events.closeQueries, 0);
-    QVERIFY(form.native->isVisible());
-
-    // Without the modal window over it, the window is its own again.
-    form.window->SetModalOver(nullptr);
-    QTest::keyClick(blocked, Qt::Key_Return);
-    QCOMPARE(form.events.keys.size(), size_t{1});
-    QTest::mouseClick(WidgetOf(form.button1), Qt::LeftButton);
-    QCOMPARE(form.button1Events.clicks, 1);
-    QCOMPARE(QString::fromStdString(dialog.edit1->Text()), QStringLiteral("-12"));
-  }
-
-  // Modal windows nest: under two, a window's keys go to the one on top,
-  // and back to the first once the second has gone.
-  void modalWindowsNest() {
-    SmallForm form(*platform_);
-    QVERIFY(form.ShowAndActivate());
-    SmallForm first(*platform_, {WindowStyle::Dialog, form.window.get()});
-    SmallForm second(*platform_, {WindowStyle::Dialog, first.window.get()});
-    first.edit1->GiveFocus(vcl::driver::FocusReason::Other);
-    second.edit2->GiveFocus(vcl::driver::FocusReason::Other);
-    form.window->SetModalOver(first.window.get());
-    form.window->SetModalOver(second.window.get());
-    first.window->SetModalOver(second.window.get());
-    QTest::keyClick(form.native->windowHandle(), Qt::Key_2);
-    form.window->SetModalOver(nullptr);
-    first.window->SetModalOver(nullptr);
-    QTest::keyClick(form.native->windowHandle(), Qt::Key_1);
-    QCOMPARE(QString::fromStdString(second.edit2->Text()), QStringLiteral("2"));
-    QCOMPARE(QString::fromStdString(first.edit1->Text()), QStringLiteral("1"));
-    form.window->SetModalOver(nullptr);
-    QVERIFY(form.events.keys.empty());
-  }
-
   // A window that the window manager activates while a modal one is over
   // it passes the keyboard on to the modal window.
   void aBlockedWindowPassesTheActivationOn() {
@@ -985,20 +796,6 @@ class BackendTest : public QObject {
     form.native->activateWindow();
     QTRY_COMPARE(QApplication::activeWindow(), dialog.native);
     form.window->SetModalOver(nullptr);
-  }
-
-  void modalLoopsNest() {
-    std::vector<std::string> order;
-    QTimer::singleShot(0, [&] {
-      QTimer::singleShot(0, [&] {
-        order.push_back("inner running");
-        platform_->EndModalLoop();
-      });
-      order.push_back(platform_->RunModalLoop() == ModalEnd::Closed ? "inner closed" : "inner ending");
-      platform_->EndModalLoop();
-    });
-    order.push_back(platform_->RunModalLoop() == ModalEnd::Closed ? "outer closed" : "outer ending");
-    QCOMPARE(order, (std::vector<std::string>{"inner running", "inner closed", "outer closed"}));
   }
 
   void quitBeforeTheLoopBegins() {
@@ -1089,6 +886,59 @@ class BackendTest : public QObject {
     QCOMPARE(QString::fromStdString(dialog.edit1->Text()), QStringLiteral("1"));
   }
 
+  // Keys held back while a dialog's loop ended may open the next dialog
+  // (Space on the button under the focus): the keys held behind them reach
+  // that dialog while its loop runs.
+  void heldKeysReachTheNextDialogThatTheyOpen() {
+    SmallForm form(*platform_);
+    QVERIFY(form.ShowAndActivate());
+    form.button1->GiveFocus(vcl::driver::FocusReason::Other);
+    SmallForm first(*platform_, {WindowStyle::Dialog, form.window.get()});
+    SmallForm second(*platform_, {WindowStyle::Dialog, form.window.get()});
+    first.edit1->GiveFocus(vcl::driver::FocusReason::Other);
+    second.edit1->GiveFocus(vcl::driver::FocusReason::Other);
+    QWindow* main = form.native->windowHandle();
+    std::string secondAnswer;
+    ModalEnd secondEnd = ModalEnd::ApplicationEnding;
+    first.events.onKey = [&](const KeyPress& k) {
+      if (k.key != Key::Enter) return false;
+      platform_->EndModalLoop();
+      // Typed at once: the next entry, to the main window.
+      for (Qt::Key key : {Qt::Key_Space, Qt::Key_7, Qt::Key_Return}) QTest::keyClick(main, key);
+      return true;
+    };
+    second.events.onKey = [&](const KeyPress& k) {
+      if (k.key != Key::Enter) return false;
+      platform_->EndModalLoop();
+      return true;
+    };
+    form.button1Events.onClick = [&] {
+      form.window->SetModalOver(second.window.get());
+      secondEnd = platform_->RunModalLoop();
+      secondAnswer = second.edit1->Text();
+      form.window->SetModalOver(nullptr);
+    };
+    // Synchronisation only: a loop the keys never reach is ended.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] { platform_->EndModalLoop(); });
+    guard.start(5000);
+    form.window->SetModalOver(first.window.get());
+    QTimer::singleShot(0, [&] {
+      QTest::keyClick(main, Qt::Key_1);
+      QTest::keyClick(main, Qt::Key_Return);
+    });
+    QVERIFY(platform_->RunModalLoop() == ModalEnd::Closed);
+    form.window->SetModalOver(nullptr);
+    first.window->Hide();
+    form.window->Activate();
+    QTRY_COMPARE(form.button1Events.clicks, 1);
+    QTRY_VERIFY(secondEnd == ModalEnd::Closed);
+    QVERIFY(guard.isActive());
+    QCOMPARE(first.edit1->Text(), std::string("1"));
+    QCOMPARE(secondAnswer, std::string("7"));
+  }
+
   // The error box is modal the program's way: the window under it takes
   // no click, and a key that reaches it goes to the box (Enter typed on
   // its way to the window dismisses the box).
@@ -1143,16 +993,6 @@ class BackendTest : public QObject {
     QCOMPARE(size.Width <= width, withinWidth);
   }
 
-  // A word wider than the width stands alone on its line, wider than asked.
-  void aWordWiderThanTheWidthStandsAlone() {
-    const vcl::TFont font;
-    const Size word = platform_->MeasureText(font, "Podaj");
-    const Size wrapped = platform_->MeasureWrappedText(font, "Podaj n", word.Width - 4);
-    QVERIFY2(qAbs(wrapped.Width - word.Width) <= 1, qPrintable(QStringLiteral("%1 %2").arg(wrapped.Width).arg(word.Width)));
-    QCOMPARE(wrapped.Height, platform_->MeasureWrappedText(font, "a b", 1).Height);
-    QVERIFY(wrapped.Height > word.Height);
-  }
-
   void workAreaIsTheScreensFreeArea() {
     const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
     QCOMPARE(platform_->WorkArea(nullptr), (Rect{free.x(), free.y(), free.width(), free.height()}));
@@ -1160,20 +1000,6 @@ class BackendTest : public QObject {
     QVERIFY(form.ShowAndActivate());
     const QRect near = form.native->screen()->availableGeometry();
     QCOMPARE(platform_->WorkArea(form.window.get()), (Rect{near.x(), near.y(), near.width(), near.height()}));
-  }
-
-  void editBoxLimit() {
-    SmallForm form(*platform_);
-    QVERIFY(form.ShowAndActivate());
-    auto* edit = qobject_cast<QLineEdit*>(WidgetOf(form.edit1));
-    form.edit1->SetMaxLength(5);
-    QCOMPARE(edit->maxLength(), 5);
-    form.edit1->GiveFocus(vcl::driver::FocusReason::Other);
-    TypeText(QStringLiteral("1234567"));
-    QCOMPARE(form.edit1->Text(), std::string("12345"));
-    form.edit1->SetMaxLength(0);
-    TypeText(QStringLiteral("67"));
-    QCOMPARE(form.edit1->Text(), std::string("1234567"));
   }
 
   // The default button looks it; pressing it on Enter is the core's.

@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFontInfo>
 #include <QKeyEvent>
@@ -107,6 +108,31 @@ void Compute(ErrorBoxSeen* error = nullptr) {
 }
 
 QString Shown(Control c) { return NativeEdit(c)->text(); }
+
+// Runs this executable in one of its probe modes at a screen scale (a
+// QT_SCALE_FACTOR, or "dpi:N" for a screen of N logical dots per inch, as
+// Xft.dpi gives one on X11) and returns its output's words.
+widget_test::ChildRun RunProbeAtScale(const QStringList& arguments, const QString& scale, QTemporaryDir& dir) {
+  QProcessEnvironment env;
+  if (scale.startsWith(QLatin1String("dpi:"))) {
+    QFile config(dir.filePath(QStringLiteral("screen.json")));
+    if (config.open(QIODevice::WriteOnly))
+      config.write(QStringLiteral(R"({"screens": [{"name": "dense", "x": 0, "y": 0, "width": 2560, "height": 1600,
+                     "logicalDpi": %1, "logicalBaseDpi": 96, "dpr": 1}]})")
+                       .arg(scale.mid(4))
+                       .toUtf8());
+    config.close();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config.fileName());
+  } else {
+    env.insert(QStringLiteral("QT_SCALE_FACTOR"), scale);
+  }
+  return widget_test::RunSelf(arguments, {}, env);
+}
+
+QStringList ProbeWordsAtScale(const QStringList& arguments, const QString& scale) {
+  QTemporaryDir dir;
+  return RunProbeAtScale(arguments, scale, dir).output.trimmed().split(u' ');
+}
 
 }  // namespace
 
@@ -640,13 +666,8 @@ class WindowTest : public QObject {
   // picture scaled up has soft edges twice as wide), and the OK button is
   // plain text, also where the style gives dialog buttons icons.
   void errorBoxAtEveryScale() {
-    auto probe = [](const QString& scale) {
-      QProcessEnvironment env;
-      env.insert(QStringLiteral("QT_SCALE_FACTOR"), scale);
-      return widget_test::RunSelf({QStringLiteral("--probe-error-box")}, {}, env).output.trimmed().split(u' ');
-    };
-    const QStringList one = probe(QStringLiteral("1"));
-    const QStringList two = probe(QStringLiteral("2"));
+    const QStringList one = ProbeWordsAtScale({QStringLiteral("--probe-error-box")}, QStringLiteral("1"));
+    const QStringList two = ProbeWordsAtScale({QStringLiteral("--probe-error-box")}, QStringLiteral("2"));
     const QString both = one.join(u' ') + QStringLiteral(" / ") + two.join(u' ');
     QVERIFY2(one.size() == 4 && two.size() == 4, qPrintable(both));
     QCOMPARE(one[0], QStringLiteral("1"));
@@ -737,6 +758,34 @@ class WindowTest : public QObject {
     QCOMPARE(one[6].toInt(), 88);
     QVERIFY2(one[5].toInt() < one[6].toInt() && two[5].toInt() < two[6].toInt(), qPrintable(both));
   }
+
+  // At every scale a desktop sets (QT_SCALE_FACTOR, or the dots per inch
+  // that Xft.dpi gives), nothing is cut and nothing covered: every label's
+  // ink ends short of the box beside it and of the window's edge, every
+  // control lies inside the client area with no scroll bar, and the texts
+  // of the input dialog and of the error box fit their controls. The same
+  // probe runs on X11 and Wayland in the end-to-end scale run.
+  void nothingCutAtEveryScale_data() {
+    QTest::addColumn<QString>("scale");
+    QTest::addColumn<double>("ratio");
+    for (const char* factor : {"1", "1.25", "1.5", "1.75", "2"})
+      QTest::newRow(qPrintable(QStringLiteral("QT_SCALE_FACTOR=%1").arg(factor))) << factor << QString::fromLatin1(factor).toDouble();
+    for (int dpi : {120, 144, 192})
+      QTest::newRow(qPrintable(QStringLiteral("%1 dpi").arg(dpi))) << QStringLiteral("dpi:%1").arg(dpi) << dpi / 96.0;
+  }
+  void nothingCutAtEveryScale() {
+    QFETCH(QString, scale);
+    QFETCH(double, ratio);
+    QTemporaryDir dir;
+    const QString shots = QDir::current().absoluteFilePath(QStringLiteral("widget_window_layout_%1").arg(QString(scale).remove(u':')));
+    const auto run = RunProbeAtScale({QStringLiteral("--probe-layout"), shots}, scale, dir);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.output + run.errors));
+    QVERIFY2(run.output.startsWith(QStringLiteral("ratio %1 ").arg(ratio)), qPrintable(run.output));
+    QVERIFY2(!run.output.contains(QLatin1String("fault:")), qPrintable(run.output));
+    // The dialog and the error box were both looked at.
+    QVERIFY2(run.output.contains(QLatin1String("dialog checked")) && run.output.contains(QLatin1String("error box checked")),
+             qPrintable(run.output + run.errors));
+  }
 };
 
 namespace {
@@ -807,6 +856,134 @@ int ProbeScale(const QString& shotPath) {
   vcl::Halt();
 }
 
+// The rightmost column of dark pixels (text) of `image` in a rectangle given
+// in logical pixels, in the picture's pixels; -1 where there is none.
+int InkRight(const QImage& image, const QRect& logical, qreal ratio) {
+  const QRect area = QRect(QPoint(int(logical.left() * ratio), int(logical.top() * ratio)),
+                           QPoint(int((logical.right() + 1) * ratio) - 1, int((logical.bottom() + 1) * ratio) - 1))
+                         .intersected(image.rect());
+  int right = -1;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.right(); x > right && x >= area.left(); --x)
+      if (qGray(image.pixel(x, y)) < 128) right = x;
+  return right;
+}
+
+int layoutFaults = 0;
+void Fault(const QString& what) {
+  ++layoutFaults;
+  std::printf("fault: %s\n", qPrintable(what));
+  std::fflush(stdout);
+}
+
+QRect InWindow(QWidget* child, QWidget* window) { return QRect(child->mapTo(window, QPoint(0, 0)), child->size()); }
+
+// A modal box's texts fit their controls and the box lies inside it and on
+// its screen.
+void CheckBox(QWidget* box, const QString& name, const QString& shots) {
+  const QRect inside = box->rect();
+  for (QWidget* child : box->findChildren<QWidget*>()) {
+    if (!child->isVisible() || !(qobject_cast<QLabel*>(child) || qobject_cast<QLineEdit*>(child) ||
+                                 qobject_cast<QPushButton*>(child)))
+      continue;
+    const QRect g = InWindow(child, box);
+    if (!inside.contains(g)) Fault(QStringLiteral("%1: a control at %2,%3 reaches out of it").arg(name).arg(g.x()).arg(g.y()));
+    if (auto* label = qobject_cast<QLabel*>(child); label != nullptr && !label->text().isEmpty()) {
+      const bool fits = label->wordWrap() ? label->heightForWidth(label->width()) <= label->height()
+                                          : label->sizeHint().width() <= label->width();
+      if (!fits) Fault(QStringLiteral("%1: the text \"%2\" is cut").arg(name, label->text()));
+    }
+    if (auto* button = qobject_cast<QPushButton*>(child);
+        button != nullptr && button->fontMetrics().horizontalAdvance(button->text().remove(u'&')) > button->width() - 4)
+      Fault(QStringLiteral("%1: the button text \"%2\" is cut").arg(name, button->text()));
+  }
+  if (!box->screen()->availableGeometry().contains(box->frameGeometry()))
+    Fault(QStringLiteral("%1: partly off its screen").arg(name));
+  if (shots != QLatin1String("-")) box->grab().save(shots + QStringLiteral("-%1.png").arg(QString(name).replace(u' ', u'-')));
+  std::printf("%s checked\n", qPrintable(name));
+  std::fflush(stdout);
+}
+
+// The window, the input dialog and the error box at the screen's scale:
+// prints the device pixel ratio and the client size, then a "fault:" line
+// for each text that is cut or covered, each control out of the client
+// area, a scroll bar, a window partly off its screen. Saves the pictures
+// as <shots>-window.png, -dialog.png, -error-box.png (none for "-"). With
+// MIN_MAX_PROBE_HOLD set, prints "ready" once the window is checked and
+// waits until that file exists, for a picture taken from outside.
+int ProbeLayout(const QString& shots) {
+  Application->Initialize();
+  Application->CreateForm(Form1);
+  Form1->Show();
+  QWidget* window = NativeWindow();
+  if (!QTest::qWaitForWindowExposed(window)) return 1;
+  QTest::qWait(50);  // the frame the platform tells after showing
+  const QImage image = window->grab().toImage();
+  const qreal ratio = image.devicePixelRatio();
+  std::printf("ratio %g client %dx%d frame %d,%d %dx%d\n", ratio, window->width(), window->height(),
+              window->frameGeometry().x(), window->frameGeometry().y(), window->frameGeometry().width(),
+              window->frameGeometry().height());
+  if (shots != QLatin1String("-")) image.save(shots + QStringLiteral("-window.png"));
+  for (auto* area : window->findChildren<QScrollArea*>())
+    if (area->horizontalScrollBar()->isVisible() || area->verticalScrollBar()->isVisible())
+      Fault(QStringLiteral("a scroll bar shows"));
+  if (!window->screen()->availableGeometry().contains(window->frameGeometry()))
+    Fault(QStringLiteral("the window is partly off its screen"));
+  const QRect client = window->rect();
+  const QList<QWidget*> controls = widget_test::ClientControls(window);
+  for (int i = 0; i < controls.size(); ++i)
+    if (!client.contains(InWindow(controls[i], window)))
+      Fault(QStringLiteral("%1 reaches out of the client area").arg(QLatin1String(kNames[i])));
+  for (Control c : {Label1, Label2, Label3, Label4}) {
+    auto* label = qobject_cast<QLabel*>(Native(c));
+    const QRect g = InWindow(label, window);
+    // What the label may use: up to the nearest control right of it on its
+    // line, or the window's edge; its ink ends a pixel short of that.
+    int limit = client.width();
+    QString beside = QStringLiteral("the window's edge");
+    for (int i = 0; i < controls.size(); ++i) {
+      const QRect o = InWindow(controls[i], window);
+      if (controls[i] != label && o.left() > g.left() && o.top() <= g.bottom() && g.top() <= o.bottom() &&
+          o.left() < limit) {
+        limit = o.left();
+        beside = QLatin1String(kNames[i]);
+      }
+    }
+    const int ink = InkRight(image, QRect(g.left(), g.top(), client.width() - g.left(), g.height()), ratio);
+    if (ink < 0) Fault(QStringLiteral("%1 shows no text").arg(QLatin1String(kNames[c])));
+    if (ink >= int((limit - 1) * ratio))
+      Fault(QStringLiteral("%1 \"%2\" reaches %3 (ink to %4, it at %5)")
+                .arg(QLatin1String(kNames[c]), label->text(), beside)
+                .arg(ink)
+                .arg(int(limit * ratio)));
+    if (g.right() >= limit) Fault(QStringLiteral("%1 runs under %2").arg(QLatin1String(kNames[c]), beside));
+    if (label->sizeHint().width() > label->width())
+      Fault(QStringLiteral("%1 \"%2\" is cut at its own edge").arg(QLatin1String(kNames[c]), label->text()));
+  }
+  if (const QByteArray hold = qgetenv("MIN_MAX_PROBE_HOLD"); !hold.isEmpty()) {
+    std::puts("ready");
+    std::fflush(stdout);
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFile::exists(QString::fromLocal8Bit(hold)) && waited.elapsed() < 30000) QTest::qWait(20);
+  }
+  OnNextModal([&](QWidget* dialog) {
+    QTest::qWait(50);
+    CheckBox(dialog, QStringLiteral("dialog"), shots);
+    PressKey(Qt::Key_Escape);
+  });
+  QTest::mouseClick(NativeButton(Button1), Qt::LeftButton);
+  OnNextModal([&](QWidget* box) {
+    QTest::qWait(50);
+    CheckBox(box, QStringLiteral("error box"), shots);
+    PressKey(Qt::Key_Return);
+  });
+  QTest::mouseClick(NativeButton(Button3), Qt::LeftButton);
+  std::printf("faults %d\n", layoutFaults);
+  std::fflush(stdout);
+  vcl::Halt();
+}
+
 // Prints where the window's outer frame is once it is shown, and the
 // screen's free area, both in design pixels.
 int ProbePlacement() {
@@ -861,6 +1038,7 @@ int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "--probe-error-box") == 0) return ProbeErrorBox();
   if (argc == 2 && std::strcmp(argv[1], "--probe-placement") == 0) return ProbePlacement();
   if (argc == 3 && std::strcmp(argv[1], "--end-by") == 0) return EndByRoad(QString::fromLatin1(argv[2]));
+  if (argc == 3 && std::strcmp(argv[1], "--probe-layout") == 0) return ProbeLayout(QString::fromLocal8Bit(argv[2]));
   if (argc == 3 && std::strcmp(argv[1], "--probe-scale") == 0) return ProbeScale(QString::fromLocal8Bit(argv[2]));
   QApplication app(argc, argv);
   WindowTest test;

@@ -84,14 +84,14 @@ class Hold final : public QObject {
   };
 
   // One event at a time, each from the loop then running: one that opens
-  // a modal window (Enter on a button) runs that window's loop, which
-  // delivers the next.
+  // a modal window (Space on a button) runs that window's loop, which
+  // delivers the next, so the next is on its way before this one goes.
   void Step() {
     if (held_.empty() || InnermostEnding()) return;
     Held next = std::move(held_.front());
     held_.pop_front();
-    if (QWindow* target = TargetFor(next); target != nullptr) QCoreApplication::sendEvent(target, next.event.get());
     DeliverSoon();
+    if (QWindow* target = TargetFor(next); target != nullptr) QCoreApplication::sendEvent(target, next.event.get());
   }
 
   // The window the event was meant for, while it is shown; a key meant for
