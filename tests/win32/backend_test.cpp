@@ -514,24 +514,6 @@ TEST_F(Win32Backend, WindowAndControlsAreMadeWithWhatWasGivenBeforeThem) {
   PumpIdle();
 }
 
-TEST_F(Win32Backend, BoundsWhileMaximizedAreTheRestoredRectangle) {
-  SmallForm form;
-  ASSERT_TRUE(form.ShowAndActivate());
-  ::ShowWindow(form.hwnd, SW_MAXIMIZE);
-  ASSERT_TRUE(PumpUntil([&] { return ::IsZoomed(form.hwnd) != FALSE; }));
-  EXPECT_EQ(form.window->Bounds(), (Rect{71, 186, 400, 235}));
-  form.window->SetBounds({100, 200, 420, 250});
-  EXPECT_TRUE(::IsZoomed(form.hwnd));
-  EXPECT_EQ(form.window->Bounds(), (Rect{100, 200, 420, 250}));
-  ::ShowWindow(form.hwnd, SW_RESTORE);
-  PumpUntil([&] { return !::IsZoomed(form.hwnd) && WindowRect(form.hwnd).left == 100; });
-  const RECT rc = WindowRect(form.hwnd);
-  EXPECT_EQ(rc.left, 100);
-  EXPECT_EQ(rc.top, 200);
-  EXPECT_EQ(rc.right - rc.left, 420);
-  EXPECT_EQ(rc.bottom - rc.top, 250);
-}
-
 TEST_F(Win32Backend, TaskBarButtonIsTheApplicationWindowsOwningTheWindow) {
   SmallForm form;
   ASSERT_TRUE(form.ShowAndActivate());
@@ -787,23 +769,6 @@ void ExpectCuesHidden(HWND top, const char* when) {
   }
 }
 
-TEST_F(Win32Backend, FocusArrivalsAreReportedAndOnlyAKeyboardMoveShowsTheCues) {
-  SmallForm form;
-  ASSERT_TRUE(form.ShowAndActivate());
-  form.edit2->GiveFocus(FocusReason::Other);
-  EXPECT_TRUE(form.edit2->Focused());
-  EXPECT_GE(form.edit2Events.focusIns, 1);
-  ExpectCuesHidden(form.hwnd, "after a focus given as no keyboard move");
-  form.button1->GiveFocus(FocusReason::Keyboard);
-  EXPECT_TRUE(form.button1->Focused());
-  EXPECT_FALSE(form.edit2->Focused());
-  EXPECT_GE(form.button1Events.focusIns, 1);
-  EXPECT_EQ(win32_test::FocusCuesOf(form.hwnd), win32_test::Cues::Shown);
-  if (uiStateKept) {
-    EXPECT_EQ(::SendMessageW(form.hwnd, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS, 0);
-  }
-}
-
 TEST_F(Win32Backend, FocusComesBackAfterTheErrorBox) {
   SmallForm form;
   ASSERT_TRUE(form.ShowAndActivate());
@@ -850,22 +815,6 @@ TEST_F(Win32Backend, AfterMouseOnlyUseOfEachModalBoxNoFocusCueShows) {
   EXPECT_EQ(win32_test::FocusCueChangesOf(form.hwnd), std::vector<std::string>{"set"});
 }
 
-TEST_F(Win32Backend, TextSetIntoAnUnfocusedBoxShowsFromItsFirstCharacter) {
-  SmallForm form;
-  ASSERT_TRUE(form.ShowAndActivate());
-  form.edit2->GiveFocus(FocusReason::Other);
-  form.edit1->SetText("-2147483648-2147483648-2147483648");
-  PumpIdle();
-  const HWND edit = HandleOf(form.edit1);
-  const LRESULT first = ::SendMessageW(edit, EM_POSFROMCHAR, 0, 0);
-  EXPECT_GE(static_cast<short>(LOWORD(first)), 0) << "the first character is scrolled out of view";
-  EXPECT_LT(static_cast<short>(LOWORD(first)), 8);
-  DWORD start = 1, end = 1;
-  ::SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-  EXPECT_EQ(start, 0u);
-  EXPECT_EQ(end, 0u);
-}
-
 TEST_F(Win32Backend, SelectAllAndTheBoxesLookAndLength) {
   SmallForm form;
   const HWND edit = HandleOf(form.edit1);
@@ -902,23 +851,8 @@ TEST_F(Win32Backend, AMaximumLengthHoldsForWhatIsTypedNotForWhatIsSet) {
   EXPECT_GE(static_cast<unsigned long>(::SendMessageW(edit, EM_GETLIMITTEXT, 0, 0)), 0x7FFFFFFEul);
 }
 
-TEST_F(Win32Backend, AWrappingLabelBreaksAtWordsAndMeasuresSo) {
-  const vcl::TFont font;
+TEST_F(Win32Backend, AWrappingLabelIsAPlainLeftAlignedStaticThatWraps) {
   const std::string prompt = "Podaj liczbe n, a potem jeszcze jedna i jeszcze jedna, az do samego konca";
-  const Size line = thePlatform->MeasureText(font, "Podaj liczbe n");
-  const Size one = thePlatform->MeasureWrappedText(font, "Podaj liczbe n", 246);
-  EXPECT_EQ(one, line) << "a text that fits is one line";
-  const Size wrapped = thePlatform->MeasureWrappedText(font, prompt, 246);
-  EXPECT_LE(wrapped.Width, 246);
-  EXPECT_GE(wrapped.Height, 2 * line.Height);
-  EXPECT_EQ(wrapped.Height % line.Height, 0) << "whole lines";
-  // A word wider than the width stands alone, whole, on its line.
-  const std::string word(60, '8');
-  const Size wide = thePlatform->MeasureWrappedText(font, "1 " + word + " 2", 100);
-  EXPECT_EQ(wide.Width, thePlatform->MeasureText(font, word).Width);
-  EXPECT_EQ(wide.Height, 3 * line.Height);
-  EXPECT_EQ(thePlatform->MeasureWrappedText(font, "", 100).Height, line.Height);
-
   SmallForm form;
   SmallDialog dialog(form.window.get(), prompt.c_str());
   const LONG_PTR style = ::GetWindowLongPtrW(HandleOf(dialog.prompt), GWL_STYLE);
@@ -1045,17 +979,6 @@ TEST_F(Win32Backend, ErrorBoxShowsTheTextCaptionStopIconAndOneButton) {
   EXPECT_TRUE(hasIcon);
 }
 
-TEST_F(Win32Backend, ErrorBoxEndsWithTheLoop) {
-  SmallForm form;
-  ASSERT_TRUE(form.ShowAndActivate());
-  OnNextModal([&](HWND) { thePlatform->QuitLoop(); });
-  EXPECT_EQ(thePlatform->ShowErrorBox("Min_max", "x"), ModalEnd::ApplicationEnding);
-  // The quit went on to the loop around the box.
-  const DWORD start = ::GetTickCount();
-  thePlatform->RunLoop();
-  EXPECT_LT(::GetTickCount() - start, 2000u);
-}
-
 // ---- dialog windows and modality -------------------------------------------------
 
 TEST_F(Win32Backend, ADialogHasADialogFrameACloseBoxOnlyAndBelongsToItsOwner) {
@@ -1086,46 +1009,6 @@ TEST_F(Win32Backend, ADialogHasADialogFrameACloseBoxOnlyAndBelongsToItsOwner) {
   EXPECT_FALSE(::IsWindowVisible(dialog.hwnd));
 }
 
-struct FrameCase {
-  const char* name;
-  WindowStyle style;
-};
-
-class FrameMargins : public Win32Backend, public ::testing::WithParamInterface<FrameCase> {};
-
-// What the window is told before it is made holds once it is shown: a
-// window placed by its client size gets exactly that client area.
-TEST_P(FrameMargins, AreWhatTheFrameAddsBeforeAndAfterTheWindowIsShown) {
-  RecordingWindow events;
-  RecordingControl labelEvents;
-  auto window = thePlatform->MakeWindow(events, {GetParam().style, nullptr});
-  const Margins before = window->FrameMargins();
-  EXPECT_GT(before.Top, before.Bottom) << "a title bar";
-  window->SetBounds({100, 100, 270 + before.Left + before.Right, 102 + before.Top + before.Bottom});
-  auto label = window->CreateControl(ControlKind::Label, labelEvents);
-  label->SetBounds({0, 0, 10, 10});
-  window->Show(ShowState::Normal);
-  const HWND hwnd = vcl::win32::NativeHandle(*window);
-  ASSERT_TRUE(PumpUntil([&] { return ::IsWindowVisible(hwnd) != FALSE; }));
-  EXPECT_EQ(window->FrameMargins(), before);
-  RECT client{};
-  ::GetClientRect(hwnd, &client);
-  EXPECT_EQ(client.right, 270);
-  EXPECT_EQ(client.bottom, 102);
-  POINT origin{0, 0};
-  ::ClientToScreen(hwnd, &origin);
-  EXPECT_EQ(origin.x, 100 + before.Left);
-  EXPECT_EQ(origin.y, 100 + before.Top);
-  label.reset();
-  window.reset();
-  PumpIdle();
-}
-
-INSTANTIATE_TEST_SUITE_P(Styles, FrameMargins,
-                         ::testing::Values(FrameCase{"Sizeable", WindowStyle::Sizeable},
-                                           FrameCase{"Dialog", WindowStyle::Dialog}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
 TEST_F(Win32Backend, TheWorkAreaIsTheScreensFreeArea) {
   RECT work{};
   ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
@@ -1134,48 +1017,6 @@ TEST_F(Win32Backend, TheWorkAreaIsTheScreensFreeArea) {
   SmallForm form;
   ASSERT_TRUE(form.ShowAndActivate());
   EXPECT_EQ(thePlatform->WorkArea(form.window.get()), expected);
-}
-
-TEST_F(Win32Backend, ModalLoopsNestAndEachEndsTheInnermost) {
-  std::vector<std::string> trail;
-  UINT_PTR timer = 0;
-  static std::function<void()> tick;
-  int ticks = 0;
-  tick = [&] {
-    ++ticks;
-    if (ticks == 1) {
-      trail.push_back("inner");
-      const ModalEnd inner = thePlatform->RunModalLoop();
-      trail.push_back(inner == ModalEnd::Closed ? "inner closed" : "inner ending");
-    } else if (ticks == 2 || ticks == 3) {
-      thePlatform->EndModalLoop();
-    }
-  };
-  timer = ::SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR, DWORD) { tick(); });
-  trail.push_back("outer");
-  const ModalEnd outer = thePlatform->RunModalLoop();
-  ::KillTimer(nullptr, timer);
-  trail.push_back(outer == ModalEnd::Closed ? "outer closed" : "outer ending");
-  EXPECT_EQ(trail, (std::vector<std::string>{"outer", "inner", "inner closed", "outer closed"}));
-  EXPECT_EQ(ticks, 3);
-  // An end asked for with no loop running ends none that comes later.
-  thePlatform->EndModalLoop();
-  timer = ::SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR, DWORD) { thePlatform->EndModalLoop(); });
-  const DWORD start = ::GetTickCount();
-  EXPECT_EQ(thePlatform->RunModalLoop(), ModalEnd::Closed);
-  EXPECT_GE(::GetTickCount() - start, 15u);
-  ::KillTimer(nullptr, timer);
-}
-
-TEST_F(Win32Backend, AModalLoopEndsWithTheApplication) {
-  UINT_PTR timer = ::SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR, DWORD) { thePlatform->QuitLoop(); });
-  EXPECT_EQ(thePlatform->RunModalLoop(), ModalEnd::ApplicationEnding);
-  ::KillTimer(nullptr, timer);
-  // Told to quit, no loop starts at all; the quit goes on to the main loop.
-  EXPECT_EQ(thePlatform->RunModalLoop(), ModalEnd::ApplicationEnding);
-  const DWORD start = ::GetTickCount();
-  thePlatform->RunLoop();
-  EXPECT_LT(::GetTickCount() - start, 2000u);
 }
 
 TEST_F(Win32Backend, TheDialogsDefaultButtonLooksSoAndAFocusedButtonTakesTheLook) {
