@@ -212,6 +212,14 @@ void QtPlatform::Shutdown() noexcept {
   if (ownedApp_ && !running_) {
     // Widgets whose deletion waited for the loop go before the application.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Qt's Wayland display, torn down, waits for its event thread, which a
+    // compositor that has just closed our window can leave blocked in its
+    // read for good (seen on a loaded machine). The windows are gone by
+    // now and the process ends next, which closes the connection as well.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+      (void)ownedApp_.release();
+      return;
+    }
     ownedApp_.reset();
   }
 }
