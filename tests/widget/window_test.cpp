@@ -109,23 +109,22 @@ void Compute(ErrorBoxSeen* error = nullptr) {
 
 QString Shown(Control c) { return NativeEdit(c)->text(); }
 
-// Runs this executable in one of its probe modes at a screen scale (a
+// Runs this executable in one of its probe modes at a screen scale: a
 // QT_SCALE_FACTOR, or "dpi:N" for a screen of N logical dots per inch, as
-// Xft.dpi gives one on X11) and returns its output's words.
+// Xft.dpi gives one on X11. The screen is large enough for the window at
+// every scale (2560 x 1600).
 widget_test::ChildRun RunProbeAtScale(const QStringList& arguments, const QString& scale, QTemporaryDir& dir) {
+  const bool dpi = scale.startsWith(QLatin1String("dpi:"));
+  QFile config(dir.filePath(QStringLiteral("screen.json")));
+  if (config.open(QIODevice::WriteOnly))
+    config.write(QStringLiteral(R"({"screens": [{"name": "large", "x": 0, "y": 0, "width": 2560, "height": 1600,
+                   "logicalDpi": %1, "logicalBaseDpi": 96, "dpr": 1}]})")
+                     .arg(dpi ? scale.mid(4) : QStringLiteral("96"))
+                     .toUtf8());
+  config.close();
   QProcessEnvironment env;
-  if (scale.startsWith(QLatin1String("dpi:"))) {
-    QFile config(dir.filePath(QStringLiteral("screen.json")));
-    if (config.open(QIODevice::WriteOnly))
-      config.write(QStringLiteral(R"({"screens": [{"name": "dense", "x": 0, "y": 0, "width": 2560, "height": 1600,
-                     "logicalDpi": %1, "logicalBaseDpi": 96, "dpr": 1}]})")
-                       .arg(scale.mid(4))
-                       .toUtf8());
-    config.close();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config.fileName());
-  } else {
-    env.insert(QStringLiteral("QT_SCALE_FACTOR"), scale);
-  }
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config.fileName());
+  env.insert(QStringLiteral("QT_SCALE_FACTOR"), dpi ? QStringLiteral("1") : scale);
   return widget_test::RunSelf(arguments, {}, env);
 }
 
@@ -916,7 +915,7 @@ int ProbeLayout(const QString& shots) {
   Application->CreateForm(Form1);
   Form1->Show();
   QWidget* window = NativeWindow();
-  if (!QTest::qWaitForWindowExposed(window)) return 1;
+  if (!QTest::qWaitForWindowActive(window)) return 1;
   QTest::qWait(50);  // the frame the platform tells after showing
   const QImage image = window->grab().toImage();
   const qreal ratio = image.devicePixelRatio();
@@ -949,7 +948,7 @@ int ProbeLayout(const QString& shots) {
         beside = QLatin1String(kNames[i]);
       }
     }
-    const int ink = InkRight(image, QRect(g.left(), g.top(), client.width() - g.left(), g.height()), ratio);
+    const int ink = InkRight(image, QRect(g.left(), g.top(), limit - g.left(), g.height()), ratio);
     if (ink < 0) Fault(QStringLiteral("%1 shows no text").arg(QLatin1String(kNames[c])));
     if (ink >= int((limit - 1) * ratio))
       Fault(QStringLiteral("%1 \"%2\" reaches %3 (ink to %4, it at %5)")
@@ -957,7 +956,7 @@ int ProbeLayout(const QString& shots) {
                 .arg(ink)
                 .arg(int(limit * ratio)));
     if (g.right() >= limit) Fault(QStringLiteral("%1 runs under %2").arg(QLatin1String(kNames[c]), beside));
-    if (label->sizeHint().width() > label->width())
+    if (label->fontMetrics().horizontalAdvance(label->text()) > label->width())
       Fault(QStringLiteral("%1 \"%2\" is cut at its own edge").arg(QLatin1String(kNames[c]), label->text()));
   }
   if (const QByteArray hold = qgetenv("MIN_MAX_PROBE_HOLD"); !hold.isEmpty()) {
@@ -967,18 +966,17 @@ int ProbeLayout(const QString& shots) {
     waited.start();
     while (!QFile::exists(QString::fromLocal8Bit(hold)) && waited.elapsed() < 30000) QTest::qWait(20);
   }
+  // The dialog, and the error box for a text that is no number.
   OnNextModal([&](QWidget* dialog) {
-    QTest::qWait(50);
     CheckBox(dialog, QStringLiteral("dialog"), shots);
-    PressKey(Qt::Key_Escape);
-  });
-  QTest::mouseClick(NativeButton(Button1), Qt::LeftButton);
-  OnNextModal([&](QWidget* box) {
-    QTest::qWait(50);
-    CheckBox(box, QStringLiteral("error box"), shots);
+    OnNextModal([&](QWidget* box) {
+      CheckBox(box, QStringLiteral("error box"), shots);
+      PressKey(Qt::Key_Return);
+    });
+    TypeText(QStringLiteral("12a"));
     PressKey(Qt::Key_Return);
   });
-  QTest::mouseClick(NativeButton(Button3), Qt::LeftButton);
+  QTest::mouseClick(NativeButton(Button1), Qt::LeftButton);
   std::printf("faults %d\n", layoutFaults);
   std::fflush(stdout);
   vcl::Halt();
