@@ -67,8 +67,14 @@ void OnNextModal(std::function<void(QWidget* modal)> action) {
   auto* clock = new QElapsedTimer;
   clock->start();
   QObject::connect(poll, &QTimer::timeout, poll, [poll, clock, action = std::move(action)] {
+    // A box handed to an action before is not the next one, though it may
+    // still be shown: the input dialog is hidden only once its loop has
+    // returned, after its action (which waits for the error box next).
+    static QList<QPointer<QWidget>> handed;
+    handed.removeAll(nullptr);
     QWidget* modal = ActiveModal();
-    if (modal != nullptr) {
+    if (modal != nullptr && !handed.contains(modal)) {
+      handed.append(modal);
       poll->stop();
       poll->deleteLater();
       delete clock;
