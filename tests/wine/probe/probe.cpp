@@ -41,6 +41,8 @@
 //                                      makes an icon of that size from it and picks
 //                                      it from the directory for that size
 //   probe memory PID                   the working set of process PID, in KiB
+//   probe workarea HWND                the work area of HWND's monitor: left top width
+//                                      height, then the screen's dots per inch
 //
 //   FILTER: --pid N  --exe FILE.EXE  --class NAME  --title TEXT  --visible
 //
@@ -280,6 +282,22 @@ int CloseBox(const Arguments& args) {
   return 0;
 }
 
+int WorkArea(const Arguments& args) {
+  HWND window = WindowArgument(args);
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &info)) {
+    PrintError("GetMonitorInfo failed, error " + std::to_string(GetLastError()));
+    return 1;
+  }
+  const RECT& r = info.rcWork;
+  HDC screen = GetDC(nullptr);
+  const long dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  Print(Numbers({r.left, r.top, r.right - r.left, r.bottom - r.top, dpi}));
+  return 0;
+}
+
 int Post(const Arguments& args, UINT message, WPARAM wParam) {
   HWND window = WindowArgument(args);
   if (!PostMessageW(window, message, wParam, 0)) {
@@ -491,6 +509,7 @@ int Run(int argc, wchar_t** argv) {
   if (command == "version") return Version(args);
   if (command == "icons") return Icons(args);
   if (command == "memory") return Memory(args);
+  if (command == "workarea") return WorkArea(args);
   Usage("unknown command " + command);
 }
 

@@ -43,7 +43,7 @@ probe() {
 }
 
 _probe_only_reads() { # command
-  case $1 in find | wait | gone | info | children | focus | box | closebox | version | icons | memory | regvalue) return 0 ;; *) return 1 ;; esac
+  case $1 in find | wait | gone | info | children | focus | box | closebox | version | icons | memory | regvalue | workarea) return 0 ;; *) return 1 ;; esac
 }
 
 # One fact of `probe info` or `probe focus`: fact KEY < output.
