@@ -6,6 +6,7 @@
 #include <QMessageLogContext>
 #include <QPixmap>
 #include <QScreen>
+#include <QThread>
 #include <unistd.h>
 
 #include <climits>
@@ -179,7 +180,9 @@ void QtPlatform::QuitLoop() {
   // them then reports the application's end.
   quitRequested_ = true;
   ModalLoop::ApplicationEnding();
-  if (QCoreApplication::instance() != nullptr) QCoreApplication::exit(0);
+  // With no loop running, Qt would keep the quit for the next loop to
+  // begin, whatever it is for; the flag above ends RunLoop before it begins.
+  if (QCoreApplication::instance() != nullptr && QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
 }
 
 driver::ModalEnd QtPlatform::ModalEndNow() const {
