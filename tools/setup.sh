@@ -9,7 +9,7 @@ build_dir=${MIN_MAX_BUILD_DIR:-$repo_root/build}
 # What the program needs to build and run.
 run_packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libxcb1-dev fonts-liberation)
 # What the test suites and benchmarks need on top.
-test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev
   xvfb xauth openbox xdotool xclip x11-utils x11-xkb-utils libxtst-dev imagemagick dpkg-dev file lintian
   appstream appstream-compose python3
   dbus at-spi2-core python3-pyatspi locales
@@ -63,11 +63,7 @@ configure_and_build() {
 # The Windows cross build in $windows_build_dir, everything in it (program,
 # installer, test suites, benchmarks). Extra arguments go to CMake.
 configure_and_build_windows() {
-  # The window and its backend once the Windows backend is there; until
-  # then the libraries and their suites.
-  local gui=OFF
-  [ -f "$repo_root/vcl/win32/CMakeLists.txt" ] && gui=ON
-  local options=(-DMIN_MAX_GUI=$gui -DMIN_MAX_TESTS=ON -DMIN_MAX_BENCH=ON -DMIN_MAX_FUZZ=OFF)
+  local options=(-DMIN_MAX_GUI=ON -DMIN_MAX_TESTS=ON -DMIN_MAX_BENCH=ON -DMIN_MAX_FUZZ=OFF)
   if [ ! -f "$windows_build_dir/CMakeCache.txt" ]; then
     cmake -S "$repo_root" -B "$windows_build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DCMAKE_TOOLCHAIN_FILE="$repo_root/cmake/toolchains/mingw-w64-x86_64.cmake" "${options[@]}" "$@"
