@@ -15,6 +15,7 @@
 #include "numbers/number_list.h"
 #include "vcl/forms.h"
 #include "vcl/system.h"
+#include "vcl/win32/fonts.h"
 #include "vcl/win32/text.h"
 #include "vcl/win32/window.h"
 #include "win32_support.h"
@@ -171,6 +172,26 @@ class Win32Window : public ::testing::Test {
     win32_test::PumpIdle();
   }
 };
+
+// The face of the buttons and the input dialog at every density a Windows
+// user sets: its texts are as large, in design pixels, as at 96 dpi. The
+// bitmap face serves the densities it has a size for; at 192 it has none
+// (GDI would give the glyphs it has at 144), and a scalable face stands in.
+TEST(Win32Fonts, TheWindowsSansFaceGrowsWithEveryDensity) {
+  vcl::TFont font;
+  font.Name = "MS Sans Serif";
+  font.Family = vcl::TFontFamily::SansSerif;
+  font.Height = 11;
+  const auto base = vcl::win32::MeasureText(font, "Wprowadz dane", 96);
+  EXPECT_EQ(std::wstring(vcl::win32::ToLogFont(font, 96).lfFaceName), L"MS Sans Serif");
+  for (UINT dpi : {120u, 144u, 192u}) {
+    const auto grown = vcl::win32::MeasureText(font, "Wprowadz dane", dpi);
+    EXPECT_GE(grown.Height * 100, base.Height * 85) << dpi << " dpi";
+    EXPECT_GE(grown.Width * 100, base.Width * 85) << dpi << " dpi";
+  }
+  const std::wstring at192 = vcl::win32::ToLogFont(font, 192).lfFaceName;
+  EXPECT_TRUE(at192 == L"Microsoft Sans Serif" || at192 == L"Tahoma") << "192 dpi";
+}
 
 TEST_F(Win32Window, StartsAsDesigned) {
   RECT frame{};
