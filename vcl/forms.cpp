@@ -108,7 +108,10 @@ int Scaled(int value, double scale) { return static_cast<int>(std::lround(value 
 driver::Rect TForm::PlacedBounds() const {
   driver::Rect outer = StoredBounds();
   if (window_ == nullptr) return outer;
-  const driver::Margins frame = window_->FrameMargins();
+  // Asked only where it matters: a platform may have to wait for the
+  // window manager to learn it.
+  const driver::Margins frame =
+      clientSize_ || layoutScale_ != 1.0 ? window_->FrameMargins() : driver::Margins{};
   if (clientSize_) {
     outer.Width = clientSize_->Width + frame.Left + frame.Right;
     outer.Height = clientSize_->Height + frame.Top + frame.Bottom;
@@ -135,9 +138,15 @@ driver::Rect TForm::PlacedBounds() const {
 }
 
 void TForm::FitLayoutToText() {
-  const driver::Margins frame = window_->FrameMargins();
-  const int clientWidth =
-      clientSize_ ? clientSize_->Width : StoredBounds().Width - frame.Left - frame.Right;
+  // The frame only once a label needs the room right of it.
+  std::optional<int> knownClientWidth;
+  const auto clientWidth = [&] {
+    if (!knownClientWidth) {
+      const driver::Margins frame = clientSize_ ? driver::Margins{} : window_->FrameMargins();
+      knownClientWidth = clientSize_ ? clientSize_->Width : StoredBounds().Width - frame.Left - frame.Right;
+    }
+    return *knownClientWidth;
+  };
   double scale = 1.0;
   for (int i = 0; i < ControlCount(); ++i) {
     const TControl& label = *Controls(i);
@@ -147,7 +156,7 @@ void TForm::FitLayoutToText() {
     if (label.Width() <= design.Width + 1) continue;
     // The room the design gives the label: up to the nearest control to
     // its right on its line, or the window's right edge.
-    int limit = clientWidth;
+    int limit = clientWidth();
     for (int j = 0; j < ControlCount(); ++j) {
       const driver::Rect other = Controls(j)->DesignBounds();
       const bool sameLine = other.Top < design.Top + design.Height && design.Top < other.Top + other.Height;
