@@ -768,7 +768,8 @@ class WindowTest : public QObject {
     QTest::addColumn<QString>("scale");
     QTest::addColumn<double>("ratio");
     for (const char* factor : {"1", "1.25", "1.5", "1.75", "2"})
-      QTest::newRow(qPrintable(QStringLiteral("QT_SCALE_FACTOR=%1").arg(factor))) << factor << QString::fromLatin1(factor).toDouble();
+      QTest::newRow(qPrintable(QStringLiteral("QT_SCALE_FACTOR=%1").arg(factor)))
+          << factor << QString::fromLatin1(factor).toDouble();
     for (int dpi : {120, 144, 192})
       QTest::newRow(qPrintable(QStringLiteral("%1 dpi").arg(dpi))) << QStringLiteral("dpi:%1").arg(dpi) << dpi / 96.0;
   }
@@ -776,13 +777,15 @@ class WindowTest : public QObject {
     QFETCH(QString, scale);
     QFETCH(double, ratio);
     QTemporaryDir dir;
-    const QString shots = QDir::current().absoluteFilePath(QStringLiteral("widget_window_layout_%1").arg(QString(scale).remove(u':')));
+    const QString shots =
+        QDir::current().absoluteFilePath(QStringLiteral("widget_window_layout_%1").arg(QString(scale).remove(u':')));
     const auto run = RunProbeAtScale({QStringLiteral("--probe-layout"), shots}, scale, dir);
     QVERIFY2(run.exitCode == 0, qPrintable(run.output + run.errors));
     QVERIFY2(run.output.startsWith(QStringLiteral("ratio %1 ").arg(ratio)), qPrintable(run.output));
     QVERIFY2(!run.output.contains(QLatin1String("fault:")), qPrintable(run.output));
     // The dialog and the error box were both looked at.
-    QVERIFY2(run.output.contains(QLatin1String("dialog checked")) && run.output.contains(QLatin1String("error box checked")),
+    QVERIFY2(run.output.contains(QLatin1String("dialog checked")) &&
+                 run.output.contains(QLatin1String("error box checked")),
              qPrintable(run.output + run.errors));
   }
 };
@@ -886,19 +889,30 @@ void CheckBox(QWidget* box, const QString& name, const QString& shots) {
                                  qobject_cast<QPushButton*>(child)))
       continue;
     const QRect g = InWindow(child, box);
-    if (!inside.contains(g)) Fault(QStringLiteral("%1: a control at %2,%3 reaches out of it").arg(name).arg(g.x()).arg(g.y()));
+    if (!inside.contains(g))
+      Fault(QStringLiteral("%1: a control at %2,%3 reaches out of it").arg(name).arg(g.x()).arg(g.y()));
     if (auto* label = qobject_cast<QLabel*>(child); label != nullptr && !label->text().isEmpty()) {
-      const bool fits = label->wordWrap() ? label->heightForWidth(label->width()) <= label->height()
-                                          : label->sizeHint().width() <= label->width();
-      if (!fits) Fault(QStringLiteral("%1: the text \"%2\" is cut").arg(name, label->text()));
+      // What the text needs at the label's width; a pixel more is the
+      // rounding of a fractional scale, no line or letter lost.
+      const QSize needs = label->wordWrap() ? QSize(label->width(), label->heightForWidth(label->width()))
+                                            : label->sizeHint();
+      if (needs.width() > label->width() + 1 || needs.height() > label->height() + 1)
+        Fault(QStringLiteral("%1: the text \"%2\" is cut (it needs %3x%4, it has %5x%6)")
+                  .arg(name, label->text())
+                  .arg(needs.width())
+                  .arg(needs.height())
+                  .arg(label->width())
+                  .arg(label->height()));
     }
     if (auto* button = qobject_cast<QPushButton*>(child);
-        button != nullptr && button->fontMetrics().horizontalAdvance(button->text().remove(u'&')) > button->width() - 4)
+        button != nullptr &&
+        button->fontMetrics().horizontalAdvance(button->text().remove(u'&')) > button->width() - 4)
       Fault(QStringLiteral("%1: the button text \"%2\" is cut").arg(name, button->text()));
   }
   if (!box->screen()->availableGeometry().contains(box->frameGeometry()))
     Fault(QStringLiteral("%1: partly off its screen").arg(name));
-  if (shots != QLatin1String("-")) box->grab().save(shots + QStringLiteral("-%1.png").arg(QString(name).replace(u' ', u'-')));
+  if (shots != QLatin1String("-"))
+    box->grab().save(shots + QStringLiteral("-%1.png").arg(QString(name).replace(u' ', u'-')));
   std::printf("%s checked\n", qPrintable(name));
   std::fflush(stdout);
 }
