@@ -13,26 +13,6 @@ source "$here/lib/person.sh"
 
 not_an_integer() { printf "'%s' is not a valid integer value." "$1"; }
 
-# What a box asks of the window manager: a dialog's window type, to stay
-# above the main window (transient for it), and a title bar with the close
-# box only. openbox draws its minimize and maximize buttons whatever a
-# window asks for, so the request is read: Motif hints with functions and
-# decorations given (flags 3), neither of them allowing minimize (functions
-# 0x8, decorations 0x20) or maximize (0x10, 0x40).
-expect_close_box_only() { # wid what
-  local type transient mwm mwm_flags mwm_functions mwm_decorations
-  type=$(xprop -id "$1" _NET_WM_WINDOW_TYPE | sed -n 's/^.*= *//p')
-  expect_eq "$2 is a dialog to the window manager" _NET_WM_WINDOW_TYPE_DIALOG "${type%%,*}"
-  transient=$(xprop -id "$1" WM_TRANSIENT_FOR | sed -n 's/^.*window id # *//p')
-  expect_eq "$2 stays above the main window" "$(printf '0x%x' "$APP_WID")" "$transient"
-  mwm=$(xprop -id "$1" _MOTIF_WM_HINTS | sed -n 's/^.*= *//p' | tr -d ' ')
-  IFS=, read -r mwm_flags mwm_functions mwm_decorations _ <<<"$mwm"
-  expect_eq "$2 asks for functions and decorations of its own" 3 "$((mwm_flags & 3))"
-  expect_eq "$2 asks for no minimize or maximize function" 0 "$((mwm_functions & 0x18))"
-  expect_eq "$2 asks for no minimize or maximize button" 0 "$((mwm_decorations & 0x60))"
-  expect_eq "$2 asks for a close box" 32 "$((mwm_functions & 0x20))"
-}
-
 # Opens the dialog, types 8 (which must not count), closes it the given way.
 leave_dialog_with() { # keys...|close-box
   click_control Button1
