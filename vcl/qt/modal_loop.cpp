@@ -72,8 +72,19 @@ class Hold final : public QObject {
     // The window system delivers its input to the native window (QWindow)
     // first; the widgets get it from there.
     if (!event->spontaneous() || !watched->isWindowType() || !IsWindowSystemInput(event->type())) return false;
-    if (held_.empty() && !InnermostEnding()) return false;
-    held_.push_back({QPointer<QWindow>(static_cast<QWindow*>(watched)), std::unique_ptr<QEvent>(event->clone())});
+    auto* window = static_cast<QWindow*>(watched);
+    if (held_.empty() && !InnermostEnding()) {
+      // A key the window system sent to a window of ours that has gone
+      // since (a dialog closed by the key before it, while the compositor
+      // still had it as the keyboard's window) belongs to the window that
+      // takes the keyboard next.
+      if (!IsKey(event->type()) || window->isVisible()) return false;
+      const Held gone{QPointer<QWindow>(window), std::unique_ptr<QEvent>(event->clone())};
+      if (QWindow* target = TargetFor(gone); target != nullptr && target != window)
+        QCoreApplication::sendEvent(target, gone.event.get());
+      return true;
+    }
+    held_.push_back({QPointer<QWindow>(window), std::unique_ptr<QEvent>(event->clone())});
     return true;
   }
 
