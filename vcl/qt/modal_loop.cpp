@@ -92,6 +92,8 @@ class Hold final : public QObject {
   struct Held {
     QPointer<QWindow> window;
     std::unique_ptr<QEvent> event;
+    // The window it was shown over (a dialog's owner), asked while it stands.
+    QPointer<QWindow> over = window ? window->transientParent() : nullptr;
   };
 
   // One event at a time, each from the loop then running: one that opens
@@ -115,7 +117,11 @@ class Hold final : public QObject {
     if (QWidget* next = WindowBeingActivated(); next != nullptr && next->windowHandle() != nullptr)
       return next->windowHandle();
     QWindow* focus = QGuiApplication::focusWindow();
-    return focus != nullptr && focus->isVisible() ? focus : nullptr;
+    if (focus != nullptr && focus->isVisible()) return focus;
+    // No window of ours has the keyboard yet (a compositor that has not
+    // moved it on from the dialog that went): the window the dialog was
+    // shown over takes it, as it will take the keyboard.
+    return held.over && held.over->isVisible() ? held.over.data() : nullptr;
   }
 
   std::vector<ModalLoop*> loops_;
