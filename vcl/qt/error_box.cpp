@@ -18,7 +18,10 @@
 #include <QStyle>
 #include <QTimer>
 #include <memory>
+#include <string>
+#include <string_view>
 
+#include "vcl/display_rules.h"
 #include "vcl/qt/activation.h"
 #include "vcl/qt/modal_loop.h"
 #include "vcl/qt/text.h"
@@ -57,30 +60,14 @@ QPixmap StopIcon(int size, qreal ratio) {
 }
 
 // The text as the box shows it: a word too wide for a line of the box (a
-// long number that was no valid entry) gets a break opportunity after each
-// of its characters, so that it wraps instead of being cut off at the box's
-// edge. The text itself, what Ctrl+C copies, stays as it is.
+// long number that was no valid entry) gets break opportunities, so that it
+// wraps instead of being cut off at the box's edge. The text itself, what
+// Ctrl+C copies, stays as it is.
 QString WithBreaksInLongWords(const QString& text, const QFontMetrics& metrics, int widest) {
-  static const QRegularExpression word(QStringLiteral("\\S+"));
-  QString shown;
-  qsizetype done = 0;
-  for (auto it = word.globalMatch(text); it.hasNext();) {
-    const QRegularExpressionMatch match = it.next();
-    shown += text.mid(done, match.capturedStart() - done);
-    const QString w = match.captured();
-    if (metrics.horizontalAdvance(w) <= widest) {
-      shown += w;
-    } else {
-      for (qsizetype i = 0; i < w.size(); ++i) {
-        shown += w[i];
-        // A surrogate pair is one character.
-        if (w[i].isHighSurrogate() && i + 1 < w.size()) shown += w[++i];
-        if (i + 1 < w.size()) shown += QChar(0x200B);  // zero-width space
-      }
-    }
-    done = match.capturedEnd();
-  }
-  return shown + text.mid(done);
+  static constexpr std::string_view kZeroWidthSpace = "\xE2\x80\x8B";
+  return ToQt(vcl::WithBreaksInLongWords(FromQt(text), widest, kZeroWidthSpace, [&](std::string_view piece) {
+    return metrics.horizontalAdvance(ToQt(std::string(piece)));
+  }));
 }
 
 class ErrorBox final : public QMessageBox {
