@@ -32,6 +32,7 @@
 #include "vcl/qt/controls.h"
 #include "vcl/qt/fonts.h"
 #include "vcl/qt/frame_extents.h"
+#include "vcl/qt/keyboard_handover.h"
 #include "vcl/qt/keys.h"
 #include "vcl/qt/text.h"
 #include "vcl/qt/upcall.h"
@@ -193,6 +194,7 @@ class NativeWindow final : public QWidget {
   void Detach() { events_ = nullptr; }
   QWidget* Content() const { return content_; }
   bool IsDialog() const { return style_ == driver::WindowStyle::Dialog; }
+  QWidget* Owner() const { return owner_.data(); }
 
   void AddControl(QWidget* control) {
     controls_.insert(control);
@@ -587,7 +589,9 @@ class WindowPeer final : public driver::WindowPeer {
   void SetFont(const TFont& font) override { if (window_) window_->setFont(ToQFont(font)); }
   driver::Margins FrameMargins() const override { return window_ ? window_->Frame() : driver::Margins{}; }
   void Show(driver::ShowState state) override { if (window_) window_->ShowAs(state); }
-  void Hide() override { if (window_) window_->hide(); }
+  void Hide() override {
+    if (window_) HideHandingKeyboardOn(*window_, window_->Owner());
+  }
   bool Visible() const override { return window_ && window_->isVisible(); }
   void Activate() override { if (window_) window_->Activate(); }
   void SetModalOver(driver::WindowPeer* modal) override {
