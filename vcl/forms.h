@@ -122,6 +122,10 @@ class TForm : public TWinControl, protected driver::WindowEvents, private Window
   void FocusArrived(TWinControl& control) override;
   void FocusRequested(TWinControl& control) override;
   void ControlLeaving(TControl& control) override;
+  void ControlPlaced() override;
+
+  // How far right and down the controls with a native peer reach.
+  driver::Size ContentExtent() const;
 
   void DoClose();
   // The outer bounds the window is placed at: the stored ones, or those
@@ -148,6 +152,11 @@ class TForm : public TWinControl, protected driver::WindowEvents, private Window
   bool showingModal_ = false;
   bool modalEndAsked_ = false;
   int modalOver_ = 0;             // modal windows open over this one
+  // The content extent the native window was told last; while controls
+  // are being placed together (placing_ > 0) it is told once, afterwards.
+  std::optional<driver::Size> toldExtent_;
+  int placing_ = 0;
+  bool tearingDown_ = false;
 };
 
 class TApplication : public TComponent, protected driver::PlatformEvents {

@@ -99,6 +99,8 @@ struct SmallForm {
     edit2 = make(ControlKind::Edit, edit2Events, {88, 96, 73, 21}, "", vcl::TFont{});
     button1 = make(ControlKind::Button, button1Events, {176, 64, 113, 25}, "Wprowadz dane", vcl::TFont{});
     button2 = make(ControlKind::Button, button2Events, {176, 96, 113, 25}, "Oblicz", vcl::TFont{});
+    // What the controls reach, as the core tells it.
+    window->SetContentExtent({289, 121});
     hwnd = vcl::win32::NativeHandle(*window);
   }
   ~SmallForm() {
@@ -159,9 +161,10 @@ struct SmallDialog {
     };
     prompt = make(ControlKind::Label, promptEvents, {12, 13, 246, 13}, promptText);
     edit = make(ControlKind::Edit, editEvents, {12, 33, 246, 20}, "");
-    edit->SetLabelledBy(prompt.get());
+    edit->SetLabelledBy(prompt->Id());
     ok = make(ControlKind::Button, okEvents, {84, 66, 75, 23}, "OK");
     cancel = make(ControlKind::Button, cancelEvents, {163, 66, 75, 23}, "Cancel");
+    window->SetContentExtent({258, 89});
     events.onClose = [this] { End("Close"); };
     okEvents.onClick = [this] { End("OK"); };
     cancelEvents.onClick = [this] { End("Cancel"); };
@@ -324,7 +327,7 @@ TEST_F(Win32Backend, NamesWaitForTheFirstClientAndAreAllGivenWhenOneAsks) {
   if (vcl::win32::ClientHasAsked()) GTEST_SKIP() << "a client has asked already in this process";
   SmallForm form;
   form.edit1->SetAccessibleName("Minimum");
-  form.edit2->SetLabelledBy(form.label.get());
+  form.edit2->SetLabelledBy(form.label->Id());
   EXPECT_TRUE(vcl::win32::NameWaitsForClient(HandleOf(form.edit1)));
   EXPECT_TRUE(vcl::win32::NameWaitsForClient(HandleOf(form.edit2)));
   // A client asks the window itself first: the controls' names go too.
@@ -884,7 +887,7 @@ TEST_F(Win32Backend, EditBoxesAreNamedByTheirLabels) {
   SmallForm form;
   ASSERT_TRUE(form.ShowAndActivate());
   // Edit2 stands apart from the label at first; linked, it is named by it.
-  form.edit2->SetLabelledBy(form.label.get());
+  form.edit2->SetLabelledBy(form.label->Id());
   form.edit2->SetAccessibleName("Minimum");
   EXPECT_EQ(::GetWindow(HandleOf(form.edit2), GW_HWNDPREV), HandleOf(form.label));
   EXPECT_EQ(AccessibleNameOf(HandleOf(form.edit2)), "Minimum");
