@@ -51,14 +51,6 @@ int TForm::Top() const { return window_ != nullptr ? window_->Bounds().Top : TWi
 int TForm::Width() const { return window_ != nullptr ? window_->Bounds().Width : TWinControl::Width(); }
 int TForm::Height() const { return window_ != nullptr ? window_->Bounds().Height : TWinControl::Height(); }
 
-void TForm::SetActiveControl(TWinControl* control) {
-  if (control != nullptr && Visible()) {
-    control->SetFocus();
-  } else {
-    activeControl_ = control;  // the control that will get the focus
-  }
-}
-
 WindowSite* TForm::Site() const { return const_cast<TForm*>(this); }
 
 void TForm::FocusArrived(TWinControl& control) {
@@ -240,10 +232,6 @@ bool TForm::CloseQuery() {
   bool canClose = true;
   if (OnCloseQuery) OnCloseQuery(this, canClose);
   return canClose;
-}
-
-void TForm::Close() {
-  if (CloseQuery()) DoClose();
 }
 
 void TForm::DoClose() {

@@ -54,7 +54,6 @@ class TForm : public TWinControl, protected driver::WindowEvents, private Window
   // The control that has the focus, as the native side last reported it;
   // before the window is first activated, the one that will get it.
   TWinControl* ActiveControl() const { return activeControl_; }
-  void SetActiveControl(TWinControl* control);
 
   // The controls that Tab visits, in that order: every control on the window
   // that can take the focus and is a tab stop, by TabOrder.
@@ -88,8 +87,7 @@ class TForm : public TWinControl, protected driver::WindowEvents, private Window
   TModalResult ModalResult() const { return modalResult_; }
   // A result other than mrNone ends ShowModal.
   void SetModalResult(TModalResult result);
-  // Asks OnCloseQuery, then closes: the main window ends the application's loop.
-  void Close();
+  // Asks OnCloseQuery: may the window close?
   bool CloseQuery();
 
   // Makes the native window and every control's native peer now.
@@ -127,6 +125,7 @@ class TForm : public TWinControl, protected driver::WindowEvents, private Window
   // How far right and down the controls with a native peer reach.
   driver::Size ContentExtent() const;
 
+  // The window closes (allowed to): the main window ends the application's loop.
   void DoClose();
   // The outer bounds the window is placed at: the stored ones, or those
   // that its client size, its frame and its Position give.
