@@ -704,8 +704,6 @@ TEST_F(Contract, TheContentExtentGivesScrollBarsForWhatReachesPastTheClientArea)
   EXPECT_EQ(user->ShownAt(*form.button1), button);
 }
 
-bool Inside(const Rect& view, const Rect& shown) { return Contains(view, shown); }
-
 // ScrollIntoView scrolls as little as shows the area: a control below the
 // visible part comes up to the view's bottom edge, one above it down to its
 // top edge; one in view stays; shrunk back, the content is unscrolled.
@@ -719,10 +717,10 @@ TEST_F(Contract, ScrollIntoViewScrollsAsLittleAsShowsTheArea) {
   user->Settle();
   const Rect view = user->ContentView(*form.window);
   ASSERT_LT(view.Height, 400) << "the client area shows Edit2 without scrolling";
-  EXPECT_FALSE(Inside(view, user->ShownAt(*form.edit2)));
+  EXPECT_FALSE(Contains(view, user->ShownAt(*form.edit2)));
 
   form.window->ScrollIntoView(low);
-  EXPECT_TRUE(user->WaitUntil([&] { return Inside(view, user->ShownAt(*form.edit2)); }))
+  EXPECT_TRUE(user->WaitUntil([&] { return Contains(view, user->ShownAt(*form.edit2)); }))
       << ::testing::PrintToString(user->ShownAt(*form.edit2)) << " in " << ::testing::PrintToString(view);
   const Rect shown = user->ShownAt(*form.edit2);
   EXPECT_EQ(shown.Top + shown.Height, view.Top + view.Height) << "scrolled further than needed";
@@ -741,10 +739,11 @@ TEST_F(Contract, ScrollIntoViewScrollsAsLittleAsShowsTheArea) {
 
   // Scrolled down again, then the content shrinks back within the client area.
   form.window->ScrollIntoView(low);
-  ASSERT_TRUE(user->WaitUntil([&] { return Inside(view, user->ShownAt(*form.edit2)); }));
+  ASSERT_TRUE(user->WaitUntil([&] { return Contains(view, user->ShownAt(*form.edit2)); }));
   form.edit2->SetBounds({88, 96, 73, 21});
   form.window->SetContentExtent({289, 121});
-  EXPECT_TRUE(user->WaitUntil([&] { return user->ScrollBarsShown(*form.window) == contract::NativeUser::ScrollBars{}; }));
+  EXPECT_TRUE(
+      user->WaitUntil([&] { return user->ScrollBarsShown(*form.window) == contract::NativeUser::ScrollBars{}; }));
   EXPECT_TRUE(user->WaitUntil([&] { return user->ShownAt(*form.edit1) == Rect{88, 48, 73, 21}; }))
       << "still scrolled: " << ::testing::PrintToString(user->ShownAt(*form.edit1));
 }
@@ -757,7 +756,8 @@ TEST_F(Contract, AnAreaLargerThanTheViewShowsItsTopLeftPart) {
   ASSERT_TRUE(user->WaitUntil([&] { return user->ScrollBarsShown(*form.window).horizontal; }));
   user->Settle();
   form.window->ScrollIntoView({176, 64, 1000, 25});
-  EXPECT_TRUE(user->WaitUntil([&] { return user->ShownAt(*form.button1).Left == user->ContentView(*form.window).Left; }))
+  EXPECT_TRUE(
+      user->WaitUntil([&] { return user->ShownAt(*form.button1).Left == user->ContentView(*form.window).Left; }))
       << ::testing::PrintToString(user->ShownAt(*form.button1));
 }
 

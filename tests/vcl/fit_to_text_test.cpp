@@ -90,7 +90,8 @@ TEST_F(FitToText, WiderTextGrowsTheWholeLayoutKeepingEveryLabelsRoom) {
   // The window scrolls over the grown layout, told once it has grown: the
   // button's far corner.
   EXPECT_EQ(fake->LogStartingWith("Window.SetContentExtent").size(), 1u);
-  EXPECT_EQ(Window().contentExtent, (vcl::driver::Size{Right(*form->Button), form->Button->Top() + form->Button->Height()}));
+  EXPECT_EQ(Window().contentExtent,
+            (vcl::driver::Size{Right(*form->Button), form->Button->Top() + form->Button->Height()}));
   EXPECT_GT(Window().contentExtent.Width, 200);
 }
 
