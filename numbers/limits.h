@@ -9,4 +9,4 @@ inline constexpr std::size_t kMaxNumbers = 2147483647;
 std::size_t NumbersLimit();
 
 // Values above kMaxNumbers are treated as kMaxNumbers.
-void SetNumbersLimit(std::size_t limit);
+void SetNumbersLimitForTests(std::size_t limit);

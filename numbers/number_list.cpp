@@ -15,7 +15,7 @@ std::size_t numbers_limit = kMaxNumbers;
 
 std::size_t NumbersLimit() { return numbers_limit; }
 
-void SetNumbersLimit(std::size_t limit) { numbers_limit = std::min(limit, kMaxNumbers); }
+void SetNumbersLimitForTests(std::size_t limit) { numbers_limit = std::min(limit, kMaxNumbers); }
 
 void RequireNumbers() {
   if (Numbers.empty()) throw Exception("Nie wprowadzono zadnej liczby");

@@ -93,6 +93,7 @@ void TControl::CreatePeer(driver::WindowPeer& window) {
   if (!kind) return;
   peer_ = window.CreateControl(*kind, *this);
   InitializePeer(*peer_);
+  if (WindowSite* site = Site(); site != nullptr) site->ControlPlaced();
 }
 
 void TControl::InitializePeer(driver::ControlPeer& peer) {
@@ -106,10 +107,13 @@ void TControl::DestroyPeer() {
   if (peer_ == nullptr) return;
   BeforePeerDestroyed();
   peer_.reset();
+  if (WindowSite* site = Site(); site != nullptr) site->ControlPlaced();
 }
 
 void TControl::BoundsChanged() {
-  if (peer_ != nullptr) peer_->SetBounds(bounds_);
+  if (peer_ == nullptr) return;
+  peer_->SetBounds(bounds_);
+  if (WindowSite* site = Site(); site != nullptr) site->ControlPlaced();
 }
 
 void TControl::TextChanged() {
@@ -181,17 +185,25 @@ void TWinControl::SetAccessibleName(const std::string& name) {
 
 void TWinControl::SetLabelledBy(TControl* label) {
   labelledBy_ = label;
-  if (Peer() != nullptr) Peer()->SetLabelledBy(label != nullptr ? PeerOf(*label) : nullptr);
+  if (Peer() != nullptr) Peer()->SetLabelledBy(LabelPeerId());
 }
 
 void TWinControl::UnlinkLabelPeer() {
-  if (Peer() != nullptr) Peer()->SetLabelledBy(nullptr);
+  if (Peer() != nullptr) Peer()->SetLabelledBy(0);
+}
+
+int TWinControl::LabelPeerId() const {
+  // An id means something only within its window: a label on another
+  // window names nothing here.
+  if (labelledBy_ == nullptr || SiteOf(*labelledBy_) != Site()) return 0;
+  const driver::ControlPeer* label = PeerOf(*labelledBy_);
+  return label != nullptr ? label->Id() : 0;
 }
 
 void TWinControl::InitializePeer(driver::ControlPeer& peer) {
   TControl::InitializePeer(peer);
   if (!accessibleName_.empty()) peer.SetAccessibleName(accessibleName_);
-  if (labelledBy_ != nullptr && PeerOf(*labelledBy_) != nullptr) peer.SetLabelledBy(PeerOf(*labelledBy_));
+  if (const int label = LabelPeerId(); label != 0) peer.SetLabelledBy(label);
 }
 
 void TWinControl::FontChanged() {

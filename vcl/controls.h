@@ -33,6 +33,9 @@ class WindowSite {
   virtual void FocusRequested(TWinControl& control) = 0;
   // `control` leaves the window: no record of it may stay.
   virtual void ControlLeaving(TControl& control) = 0;
+  // A control's native peer was made, moved, resized or taken away: the
+  // extent of what the window holds may have changed.
+  virtual void ControlPlaced() = 0;
 
  protected:
   ~WindowSite() = default;
@@ -122,6 +125,7 @@ class TControl : public TComponent, protected driver::ControlEvents {
   // and that the holder's font or colour changed (the control follows it
   // with ParentFont / ParentColor).
   static driver::ControlPeer* PeerOf(const TControl& control) { return control.peer_.get(); }
+  static WindowSite* SiteOf(const TControl& control) { return control.Site(); }
   static void ParentFontChanged(TControl& control);
   static void ParentColorChanged(TControl& control);
 
@@ -217,6 +221,9 @@ class TWinControl : public TControl {
   bool tabStop_ = true;
   std::string accessibleName_;
   TControl* labelledBy_ = nullptr;
+
+  // What the native side knows the label by; 0 while it has no peer.
+  int LabelPeerId() const;
 };
 
 }  // namespace vcl

@@ -32,6 +32,7 @@ TForm::TForm(TComponent* Owner) : TWinControl(Owner) {
 }
 
 TForm::~TForm() {
+  tearingDown_ = true;
   std::erase(AllForms(), this);
   if (g_lastActive == this) g_lastActive = nullptr;
   for (TForm* form : AllForms())
@@ -50,17 +51,14 @@ int TForm::Top() const { return window_ != nullptr ? window_->Bounds().Top : TWi
 int TForm::Width() const { return window_ != nullptr ? window_->Bounds().Width : TWinControl::Width(); }
 int TForm::Height() const { return window_ != nullptr ? window_->Bounds().Height : TWinControl::Height(); }
 
-void TForm::SetActiveControl(TWinControl* control) {
-  if (control != nullptr && Visible()) {
-    control->SetFocus();
-  } else {
-    activeControl_ = control;  // the control that will get the focus
-  }
-}
-
 WindowSite* TForm::Site() const { return const_cast<TForm*>(this); }
 
-void TForm::FocusArrived(TWinControl& control) { activeControl_ = &control; }
+void TForm::FocusArrived(TWinControl& control) {
+  activeControl_ = &control;
+  // Wherever the focus came from (a key, a click, the window's own
+  // restore), the control that has it is in view.
+  if (window_ != nullptr) window_->ScrollIntoView(control.BoundsRect());
+}
 
 void TForm::FocusRequested(TWinControl& control) {
   if (!activated_ || !Visible()) activeControl_ = &control;
@@ -68,6 +66,48 @@ void TForm::FocusRequested(TWinControl& control) {
 
 void TForm::ControlLeaving(TControl& control) {
   if (activeControl_ != nullptr && activeControl_ == &control) activeControl_ = nullptr;
+}
+
+namespace {
+// Grows `extent` to the controls on `holder` (and on those they hold) that
+// show something: a control of no area leaves nothing to scroll to.
+void Extend(const TWinControl& holder, driver::Size& extent) {
+  for (int i = 0; i < holder.ControlCount(); ++i) {
+    const TControl& control = *holder.Controls(i);
+    if (control.HandleAllocated() && control.Width() > 0 && control.Height() > 0) {
+      extent.Width = std::max(extent.Width, control.Left() + control.Width());
+      extent.Height = std::max(extent.Height, control.Top() + control.Height());
+    }
+    if (const auto* inner = dynamic_cast<const TWinControl*>(&control); inner != nullptr) Extend(*inner, extent);
+  }
+}
+
+// Controls placed together (a window's peers made, its layout grown)
+// change the window's extent once, when the last of them is in place.
+class PlacingTogether {
+ public:
+  explicit PlacingTogether(int& depth) : depth_(depth) { ++depth_; }
+  ~PlacingTogether() { --depth_; }
+  PlacingTogether(const PlacingTogether&) = delete;
+  PlacingTogether& operator=(const PlacingTogether&) = delete;
+
+ private:
+  int& depth_;
+};
+}  // namespace
+
+driver::Size TForm::ContentExtent() const {
+  driver::Size extent;
+  Extend(*this, extent);
+  return extent;
+}
+
+void TForm::ControlPlaced() {
+  if (window_ == nullptr || placing_ > 0 || tearingDown_) return;
+  const driver::Size extent = ContentExtent();
+  if (toldExtent_ == extent) return;
+  toldExtent_ = extent;
+  window_->SetContentExtent(extent);
 }
 
 std::vector<TWinControl*> TForm::TabOrderList() const {
@@ -194,10 +234,6 @@ bool TForm::CloseQuery() {
   return canClose;
 }
 
-void TForm::Close() {
-  if (CloseQuery()) DoClose();
-}
-
 void TForm::DoClose() {
   if (showingModal_) {
     // A modal window closed by its close box, Alt+F4 or from outside
@@ -281,12 +317,17 @@ void TForm::HandleNeeded() {
   options.style = borderStyle_ == bsDialog ? driver::WindowStyle::Dialog : driver::WindowStyle::Sizeable;
   options.owner = owner_ != nullptr ? owner_->WindowHandle() : nullptr;
   window_ = ThePlatform().MakeWindow(*this, options);
+  toldExtent_.reset();
   window_->SetBounds(PlacedBounds());
   window_->SetCaption(Caption());
   window_->SetColor(Color());
   window_->SetFont(Font());
-  for (int i = 0; i < ControlCount(); ++i) Controls(i)->HandleNeeded();
-  FitLayoutToText();
+  {
+    const PlacingTogether together(placing_);
+    for (int i = 0; i < ControlCount(); ++i) Controls(i)->HandleNeeded();
+    FitLayoutToText();
+  }
+  ControlPlaced();
   if (layoutScale_ != 1.0) window_->SetBounds(PlacedBounds());
 }
 

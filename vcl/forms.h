@@ -54,7 +54,6 @@ class TForm : public TWinControl, protected driver::WindowEvents, private Window
   // The control that has the focus, as the native side last reported it;
   // before the window is first activated, the one that will get it.
   TWinControl* ActiveControl() const { return activeControl_; }
-  void SetActiveControl(TWinControl* control);
 
   // The controls that Tab visits, in that order: every control on the window
   // that can take the focus and is a tab stop, by TabOrder.
@@ -88,8 +87,7 @@ class TForm : public TWinControl, protected driver::WindowEvents, private Window
   TModalResult ModalResult() const { return modalResult_; }
   // A result other than mrNone ends ShowModal.
   void SetModalResult(TModalResult result);
-  // Asks OnCloseQuery, then closes: the main window ends the application's loop.
-  void Close();
+  // Asks OnCloseQuery: may the window close?
   bool CloseQuery();
 
   // Makes the native window and every control's native peer now.
@@ -122,7 +120,12 @@ class TForm : public TWinControl, protected driver::WindowEvents, private Window
   void FocusArrived(TWinControl& control) override;
   void FocusRequested(TWinControl& control) override;
   void ControlLeaving(TControl& control) override;
+  void ControlPlaced() override;
 
+  // How far right and down the controls with a native peer reach.
+  driver::Size ContentExtent() const;
+
+  // The window closes (allowed to): the main window ends the application's loop.
   void DoClose();
   // The outer bounds the window is placed at: the stored ones, or those
   // that its client size, its frame and its Position give.
@@ -148,6 +151,11 @@ class TForm : public TWinControl, protected driver::WindowEvents, private Window
   bool showingModal_ = false;
   bool modalEndAsked_ = false;
   int modalOver_ = 0;             // modal windows open over this one
+  // The content extent the native window was told last; while controls
+  // are being placed together (placing_ > 0) it is told once, afterwards.
+  std::optional<driver::Size> toldExtent_;
+  int placing_ = 0;
+  bool tearingDown_ = false;
 };
 
 class TApplication : public TComponent, protected driver::PlatformEvents {

@@ -19,8 +19,8 @@ driver::Platform& ThePlatform() {
   return *platform;
 }
 
-bool PlatformCreated() { return Slot() != nullptr; }
+bool PlatformCreatedForTests() { return Slot() != nullptr; }
 
-void InstallPlatform(std::unique_ptr<driver::Platform> platform) { Slot() = std::move(platform); }
+void InstallPlatformForTests(std::unique_ptr<driver::Platform> platform) { Slot() = std::move(platform); }
 
 }  // namespace vcl

@@ -11,10 +11,10 @@ namespace vcl {
 driver::Platform& ThePlatform();
 
 // Whether ThePlatform() has been made yet.
-bool PlatformCreated();
+bool PlatformCreatedForTests();
 
-// Puts `platform` in place of the current one (tests: a recording fake).
-// Whoever installs one is responsible for no peer of the old one being alive.
-void InstallPlatform(std::unique_ptr<driver::Platform> platform);
+// Puts `platform` (a recording fake) in place of the current one. Whoever
+// installs one is responsible for no peer of the old one being alive.
+void InstallPlatformForTests(std::unique_ptr<driver::Platform> platform);
 
 }  // namespace vcl

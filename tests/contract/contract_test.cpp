@@ -4,6 +4,7 @@
 // and the window system comes through contract::NativeUser.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <ostream>
@@ -56,6 +57,7 @@ struct SmallForm {
     window->SetCaption(options.style == WindowStyle::Dialog ? "Wprowadz liczbe" : "Form1");
     window->SetColor(vcl::clBtnFace);
     window->SetFont(vcl::TFont{});
+    Size extent;
     auto make = [&](ControlKind kind, RecordingControl& ev, Rect at, const char* text) {
       auto peer = window->CreateControl(kind, ev);
       if (kind == ControlKind::Edit) peer->SetMaxLength(0);
@@ -65,6 +67,8 @@ struct SmallForm {
       peer->SetFont(vcl::TFont{});
       peer->SetColor(kind == ControlKind::Edit ? vcl::clWindow : vcl::clBtnFace);
       peer->SetText(text);
+      extent.Width = std::max(extent.Width, at.Left + at.Width);
+      extent.Height = std::max(extent.Height, at.Top + at.Height);
       return peer;
     };
     label = make(ControlKind::Label, labelEvents, {16, 48, 56, 19}, "Minimum");
@@ -72,6 +76,8 @@ struct SmallForm {
     edit2 = make(ControlKind::Edit, edit2Events, {88, 96, 73, 21}, "");
     button1 = make(ControlKind::Button, button1Events, {176, 64, 113, 25}, "Wprowadz dane");
     button2 = make(ControlKind::Button, button2Events, {176, 96, 113, 25}, "Oblicz");
+    // What the controls reach, told once they are all placed.
+    window->SetContentExtent(extent);
   }
   ~SmallForm() {
     label.reset();
@@ -663,6 +669,146 @@ TEST_F(Contract, AnErrorBoxEndsWithTheLoop) {
   });
   platform->RunLoop();
   EXPECT_FALSE(stuck);
+}
+
+// ---- scrolling ----------------------------------------------------------------------
+
+// The extent the core gives is what the client area scrolls over: scroll
+// bars for what reaches past it, none once it fits again, and the controls
+// stay where they are in the content whatever the window's size.
+TEST_F(Contract, TheContentExtentGivesScrollBarsForWhatReachesPastTheClientArea) {
+  SmallForm form;
+  ASSERT_TRUE(form.ShowAndActivate());
+  using Bars = contract::NativeUser::ScrollBars;
+  auto bars = [&] { return user->ScrollBarsShown(*form.window); };
+  auto barsBecome = [&](Bars wanted) { return user->WaitUntil([&] { return bars() == wanted; }); };
+  user->Settle();
+  EXPECT_EQ(bars(), (Bars{false, false}));
+  const Rect client = user->ContentView(*form.window);
+  const Rect button = user->ShownAt(*form.button1);
+  EXPECT_EQ(button, (Rect{176, 64, 113, 25}));
+
+  form.window->SetContentExtent({client.Width + 200, 121});
+  EXPECT_TRUE(barsBecome({true, false})) << "wider than the client area";
+  form.window->SetContentExtent({289, client.Height + 200});
+  EXPECT_TRUE(barsBecome({false, true})) << "taller than the client area";
+  form.window->SetContentExtent({289, 121});
+  EXPECT_TRUE(barsBecome({false, false})) << "back within the client area";
+
+  // The window made smaller than its content, and large again.
+  form.window->SetBounds({71, 186, 200, 120});
+  EXPECT_TRUE(barsBecome({true, true}));
+  EXPECT_EQ(user->ShownAt(*form.button1), button) << "a control moved with the window's size";
+  form.window->SetBounds({71, 186, 400, 235});
+  EXPECT_TRUE(barsBecome({false, false}));
+  EXPECT_EQ(user->ShownAt(*form.button1), button);
+}
+
+// ScrollIntoView scrolls as little as shows the area: a control below the
+// visible part comes up to the view's bottom edge, one above it down to its
+// top edge; one in view stays; shrunk back, the content is unscrolled.
+TEST_F(Contract, ScrollIntoViewScrollsAsLittleAsShowsTheArea) {
+  SmallForm form;
+  const Rect low{88, 400, 73, 21};
+  form.edit2->SetBounds(low);
+  form.window->SetContentExtent({289, 421});
+  ASSERT_TRUE(form.ShowAndActivate());
+  ASSERT_TRUE(user->WaitUntil([&] { return user->ScrollBarsShown(*form.window).vertical; }));
+  user->Settle();
+  const Rect view = user->ContentView(*form.window);
+  ASSERT_LT(view.Height, 400) << "the client area shows Edit2 without scrolling";
+  EXPECT_FALSE(Contains(view, user->ShownAt(*form.edit2)));
+
+  form.window->ScrollIntoView(low);
+  EXPECT_TRUE(user->WaitUntil([&] { return Contains(view, user->ShownAt(*form.edit2)); }))
+      << ::testing::PrintToString(user->ShownAt(*form.edit2)) << " in " << ::testing::PrintToString(view);
+  const Rect shown = user->ShownAt(*form.edit2);
+  EXPECT_EQ(shown.Top + shown.Height, view.Top + view.Height) << "scrolled further than needed";
+  EXPECT_EQ(shown.Left, 88) << "scrolled across with nothing to the side";
+  const int scrolled = 400 - shown.Top;
+
+  // In view already: nothing moves.
+  form.window->ScrollIntoView({176, 64 + scrolled, 113, 25});
+  user->Settle();
+  EXPECT_EQ(user->ShownAt(*form.edit2), shown);
+
+  // Above the visible part: down to its top edge.
+  form.window->ScrollIntoView({88, 48, 73, 21});
+  EXPECT_TRUE(user->WaitUntil([&] { return user->ShownAt(*form.edit1).Top == view.Top; }))
+      << ::testing::PrintToString(user->ShownAt(*form.edit1));
+
+  // Scrolled down again, then the content shrinks back within the client area.
+  form.window->ScrollIntoView(low);
+  ASSERT_TRUE(user->WaitUntil([&] { return Contains(view, user->ShownAt(*form.edit2)); }));
+  form.edit2->SetBounds({88, 96, 73, 21});
+  form.window->SetContentExtent({289, 121});
+  EXPECT_TRUE(
+      user->WaitUntil([&] { return user->ScrollBarsShown(*form.window) == contract::NativeUser::ScrollBars{}; }));
+  EXPECT_TRUE(user->WaitUntil([&] { return user->ShownAt(*form.edit1) == Rect{88, 48, 73, 21}; }))
+      << "still scrolled: " << ::testing::PrintToString(user->ShownAt(*form.edit1));
+}
+
+// An area wider than the view shows from its left edge.
+TEST_F(Contract, AnAreaLargerThanTheViewShowsItsTopLeftPart) {
+  SmallForm form;
+  form.window->SetContentExtent({1400, 121});
+  ASSERT_TRUE(form.ShowAndActivate());
+  ASSERT_TRUE(user->WaitUntil([&] { return user->ScrollBarsShown(*form.window).horizontal; }));
+  user->Settle();
+  form.window->ScrollIntoView({176, 64, 1000, 25});
+  EXPECT_TRUE(
+      user->WaitUntil([&] { return user->ShownAt(*form.button1).Left == user->ContentView(*form.window).Left; }))
+      << ::testing::PrintToString(user->ShownAt(*form.button1));
+}
+
+// ---- screen readers --------------------------------------------------------------
+
+// A box linked to a label by the label's id is named by it for a screen
+// reader; unlinked, it is not; the link goes to the label given last.
+TEST_F(Contract, ABoxLinkedToALabelIsNamedByItForAScreenReader) {
+  SmallForm form;
+  ASSERT_TRUE(form.ShowAndActivate());
+  // Edit2 stands apart from the label: nothing names it by the label yet.
+  EXPECT_FALSE(user->NamedBy(*form.edit2, *form.label));
+  EXPECT_NE(form.label->Id(), 0);
+  EXPECT_NE(form.label->Id(), form.edit2->Id());
+  form.edit2->SetLabelledBy(form.label->Id());
+  user->Settle();
+  EXPECT_TRUE(user->NamedBy(*form.edit2, *form.label));
+  EXPECT_EQ(user->AccessibleName(*form.edit2), "Minimum") << "no name of its own: the label's caption";
+  EXPECT_FALSE(user->NamedBy(*form.edit1, *form.label)) << "the link names one box";
+
+  form.edit2->SetLabelledBy(0);
+  user->Settle();
+  EXPECT_FALSE(user->NamedBy(*form.edit2, *form.label));
+
+  // Another label of the window, and then the id of a control that is no label.
+  auto labelEvents = std::make_unique<RecordingControl>();
+  auto other = form.window->CreateControl(ControlKind::Label, *labelEvents);
+  other->SetBounds({16, 144, 46, 19});
+  other->SetFont(vcl::TFont{});
+  other->SetText("Srednia");
+  form.edit2->SetLabelledBy(form.label->Id());
+  form.edit2->SetLabelledBy(other->Id());
+  user->Settle();
+  EXPECT_TRUE(user->NamedBy(*form.edit2, *other));
+  EXPECT_FALSE(user->NamedBy(*form.edit2, *form.label));
+  EXPECT_EQ(user->AccessibleName(*form.edit2), "Srednia");
+  form.edit2->SetLabelledBy(form.button1->Id());
+  user->Settle();
+  EXPECT_FALSE(user->NamedBy(*form.edit2, *other));
+  EXPECT_FALSE(user->NamedBy(*form.edit2, *form.button1));
+  other.reset();
+}
+
+// A label of another window names nothing here, whatever its id.
+TEST_F(Contract, ALabelOfAnotherWindowNamesNothing) {
+  SmallForm form;
+  SmallForm second;
+  form.edit2->SetLabelledBy(second.label->Id());
+  user->Settle();
+  EXPECT_FALSE(user->NamedBy(*form.edit2, *second.label));
+  EXPECT_FALSE(user->NamedBy(*second.edit2, *second.label));
 }
 
 // ---- dialog-style windows ----------------------------------------------------------

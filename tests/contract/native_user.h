@@ -51,6 +51,23 @@ class NativeUser {
   virtual vcl::driver::Rect ClientArea(vcl::driver::WindowPeer& window) = 0;
   // Whether the window shows the focus cues (focus rectangle, focus frame).
   virtual bool FocusCuesShown(vcl::driver::WindowPeer& window) = 0;
+
+  // Which scroll bars the window shows now.
+  struct ScrollBars {
+    bool horizontal = false, vertical = false;
+    bool operator==(const ScrollBars&) const = default;
+  };
+  virtual ScrollBars ScrollBarsShown(vcl::driver::WindowPeer& window) = 0;
+  // The part of the client area that shows the content (the scroll bars
+  // left out), and where a control is shown now: design pixels from the
+  // client area's top left corner.
+  virtual vcl::driver::Rect ContentView(vcl::driver::WindowPeer& window) = 0;
+  virtual vcl::driver::Rect ShownAt(vcl::driver::ControlPeer& control) = 0;
+
+  // What a screen reader hears as the control's name, and whether it hears
+  // `label` as the label that names `control` (labelled-by).
+  virtual std::string AccessibleName(vcl::driver::ControlPeer& control) = 0;
+  virtual bool NamedBy(vcl::driver::ControlPeer& control, vcl::driver::ControlPeer& label) = 0;
 };
 
 // Made after the platform has started.

@@ -127,7 +127,7 @@ void ExpectOutOfMemoryWithoutAskingTheSource(std::size_t fail_above = SIZE_MAX) 
 }
 
 TEST_F(Entry, FullListRaisesOutOfMemoryBeforeAskingTheSource) {
-  SetNumbersLimit(2);
+  SetNumbersLimitForTests(2);
   Enter("1");
   Enter("2");
   ExpectOutOfMemoryWithoutAskingTheSource();
@@ -137,7 +137,7 @@ TEST_F(Entry, FullListRaisesOutOfMemoryBeforeAskingTheSource) {
 }
 
 TEST_F(Entry, ZeroLimitRejectsTheFirstEntry) {
-  SetNumbersLimit(0);
+  SetNumbersLimitForTests(0);
   ExpectOutOfMemoryWithoutAskingTheSource();
 }
 

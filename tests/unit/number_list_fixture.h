@@ -17,7 +17,7 @@ class NumberListTest : public ::testing::Test {
 
   static void Reset() {
     ReleaseNumbers();
-    SetNumbersLimit(kMaxNumbers);
+    SetNumbersLimitForTests(kMaxNumbers);
   }
 
   static void Enter(const std::string& text) {

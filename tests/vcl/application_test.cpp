@@ -61,9 +61,9 @@ class ApplicationTest : public CoreTest {
 };
 
 TEST(ApplicationObject, IsMadeWithoutAnyPlatform) {
-  vcl::InstallPlatform(nullptr);
+  vcl::InstallPlatformForTests(nullptr);
   vcl::TApplication application;
-  EXPECT_FALSE(vcl::PlatformCreated());
+  EXPECT_FALSE(vcl::PlatformCreatedForTests());
   EXPECT_FALSE(application.Initialized());
   EXPECT_EQ(application.MainForm(), nullptr);
   // The program's own one exists before main() runs.
@@ -265,7 +265,9 @@ TEST_F(ApplicationTest, ClosingAWindowThatIsNotTheMainOneEndsNothing) {
   other->Show();
   EXPECT_TRUE(Window().UserClose());
   EXPECT_FALSE(app->Terminated());
-  main->Close();
+  main->Show();
+  ASSERT_EQ(fake->windows.size(), 2u);
+  EXPECT_TRUE(fake->windows.back()->UserClose());
   EXPECT_TRUE(app->Terminated());
 }
 

@@ -83,7 +83,8 @@ TEST_F(OwnershipOnAWindow, ReferencesToADestroyedControlAreDropped) {
   auto* edit = new vcl::TEdit(form);
   edit->SetParent(form);
   label->SetFocusControl(edit);
-  form->SetActiveControl(edit);
+  edit->SetFocus();  // the control the window's first focus will go to
+  ASSERT_EQ(form->ActiveControl(), edit);
   delete edit;
   EXPECT_EQ(label->FocusControl(), nullptr);
   EXPECT_EQ(form->ActiveControl(), nullptr);

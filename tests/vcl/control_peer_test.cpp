@@ -88,7 +88,7 @@ TEST_F(LazyPeers, ShowMakesEveryPeerInCreationOrderWithEveryStoredProperty) {
   EXPECT_EQ(PeerOf(1).kind, vcl::driver::ControlKind::Edit);
   EXPECT_EQ(PeerOf(1).text, "start");
   EXPECT_EQ(PeerOf(1).accessibleName, "Minimum");
-  EXPECT_EQ(PeerOf(1).labelledBy, &PeerOf(0));
+  EXPECT_EQ(PeerOf(1).labelledBy, PeerOf(0).id);
   EXPECT_EQ(PeerOf(1).font.Name, "MS Sans Serif");
   EXPECT_EQ(PeerOf(1).color, vcl::clWindow);
 
@@ -134,15 +134,44 @@ TEST_F(LazyPeers, ALabelFollowsItsTextAndFontAsThePlatformMeasuresThem) {
 
 TEST_F(LazyPeers, TheLinkBetweenALabelAndItsControlFollowsFocusControl) {
   form->Show();
-  EXPECT_EQ(PeerOf(1).labelledBy, &PeerOf(0));
+  EXPECT_EQ(PeerOf(1).labelledBy, PeerOf(0).id);
   label->SetFocusControl(nullptr);
-  EXPECT_EQ(PeerOf(1).labelledBy, nullptr);
+  EXPECT_EQ(PeerOf(1).labelledBy, 0);
   EXPECT_EQ(edit->AccessibleName(), "");
   label->SetFocusControl(edit);
-  EXPECT_EQ(PeerOf(1).labelledBy, &PeerOf(0));
+  EXPECT_EQ(PeerOf(1).labelledBy, PeerOf(0).id);
   // A label that goes takes its link along.
   delete label;
-  EXPECT_EQ(PeerOf(0).labelledBy, nullptr);  // the edit box is now the first peer
+  EXPECT_EQ(PeerOf(0).labelledBy, 0) << "linked to a label that is gone";  // the edit box is now the first peer
+}
+
+// The native side knows the label by the id its peer was given: the link
+// is made whichever peer comes first, follows the label's peer when it is
+// made anew, and never reaches across windows.
+TEST_F(LazyPeers, TheLinkIsMadeByTheLabelsPeerIdWhicheverPeerComesFirst) {
+  label->SetFocusControl(nullptr);
+  auto* late = new TLabel(form);
+  late->SetCaption("Late");
+  late->SetFocusControl(edit);  // not on the window yet: no peer
+  form->Show();
+  EXPECT_EQ(PeerOf(1).labelledBy, 0);
+  late->SetParent(form);  // its peer comes after the box's
+  ASSERT_EQ(Window().controls.size(), 4u);
+  EXPECT_EQ(PeerOf(1).labelledBy, PeerOf(3).id);
+  EXPECT_NE(PeerOf(3).id, PeerOf(0).id);
+  // Taken off the window and put back, the label has a peer of a new id.
+  late->SetParent(nullptr);
+  EXPECT_EQ(PeerOf(1).labelledBy, 0);
+  late->SetParent(form);
+  EXPECT_EQ(PeerOf(1).labelledBy, Window().controls.back()->id);
+
+  // On another window, it names nothing here.
+  auto* other = new TForm(app.get());
+  late->SetParent(other);
+  other->Show();
+  EXPECT_EQ(fake->windows.at(1)->controls.size(), 1u);
+  EXPECT_EQ(fake->windows.at(0)->controls.at(1)->labelledBy, 0);
+  EXPECT_EQ(edit->AccessibleName(), "Late") << "its caption still names the box";
 }
 
 TEST_F(LazyPeers, WindowFontReachesControlsThatFollowIt) {

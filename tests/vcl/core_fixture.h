@@ -14,7 +14,7 @@ class CoreTest : public ::testing::Test {
   void SetUp() override {
     auto platform = std::make_unique<fake::FakePlatform>();
     fake = platform.get();
-    vcl::InstallPlatform(std::move(platform));
+    vcl::InstallPlatformForTests(std::move(platform));
     app = std::make_unique<vcl::TApplication>();
     saved = vcl::Application;
     vcl::Application = app.get();
@@ -22,7 +22,7 @@ class CoreTest : public ::testing::Test {
   void TearDown() override {
     app.reset();  // the windows go before the platform they were made on
     vcl::Application = saved;
-    vcl::InstallPlatform(nullptr);
+    vcl::InstallPlatformForTests(nullptr);
   }
 
   // The only window the platform has made.

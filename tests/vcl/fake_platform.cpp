@@ -21,14 +21,13 @@ const char* KindName(ControlKind kind) {
 
 FakeControl::FakeControl(FakeWindow& w, ControlKind k, vcl::driver::ControlEvents& e)
     : window(w), kind(k), events(e) {
-  label = std::string(KindName(k)) + std::to_string(++window.platform.controlsMade);
+  id = ++window.platform.controlsMade;
+  label = std::string(KindName(k)) + std::to_string(id);
   window.controls.push_back(this);
 }
 
 FakeControl::~FakeControl() {
   window.platform.Log("DestroyControl " + label);
-  for (FakeControl* other : window.controls)
-    if (other->labelledBy == this) other->labelledBy = nullptr;
   std::erase(window.controls, this);
   if (window.focused == this) window.focused = nullptr;
 }
@@ -68,9 +67,9 @@ void FakeControl::SetAccessibleName(const std::string& name) {
   accessibleName = name;
   window.platform.Log(label + ".SetAccessibleName " + name);
 }
-void FakeControl::SetLabelledBy(vcl::driver::ControlPeer* peer) {
-  labelledBy = static_cast<FakeControl*>(peer);
-  window.platform.Log(label + ".SetLabelledBy " + (labelledBy != nullptr ? labelledBy->label : "none"));
+void FakeControl::SetLabelledBy(int labelId) {
+  labelledBy = labelId;
+  window.platform.Log(label + ".SetLabelledBy " + std::to_string(labelId));
 }
 void FakeControl::SetDefault(bool value) {
   isDefault = value;
@@ -155,6 +154,28 @@ void FakeWindow::Activate() {
 void FakeWindow::SetModalOver(vcl::driver::WindowPeer* modal) {
   modalOver = static_cast<FakeWindow*>(modal);
   platform.Log("Window.SetModalOver " + caption + " | " + (modalOver != nullptr ? modalOver->caption : "none"));
+}
+void FakeWindow::SetContentExtent(const vcl::driver::Size& extent) {
+  contentExtent = extent;
+  platform.Log("Window.SetContentExtent " + std::to_string(extent.Width) + " x " + std::to_string(extent.Height));
+}
+void FakeWindow::ScrollIntoView(const Rect& area) {
+  scrolledIntoView.push_back(area);
+  platform.Log("Window.ScrollIntoView " + std::to_string(area.Left) + "," + std::to_string(area.Top) + " " +
+               std::to_string(area.Width) + " x " + std::to_string(area.Height));
+}
+vcl::driver::Size FakeWindow::ClientSize() const {
+  return {bounds.Width - frame.Left - frame.Right, bounds.Height - frame.Top - frame.Bottom};
+}
+bool FakeWindow::ScrollBarsShown() const {
+  const vcl::driver::Size client = ClientSize();
+  return contentExtent.Width > client.Width || contentExtent.Height > client.Height;
+}
+FakeControl* FakeWindow::ScrolledTo() const {
+  if (scrolledIntoView.empty()) return nullptr;
+  for (FakeControl* c : controls)
+    if (c->bounds == scrolledIntoView.back()) return c;
+  return nullptr;
 }
 bool FakeWindow::KeyDown(Key key, bool shift, bool ctrl) {
   if (modalOver != nullptr) return modalOver->KeyDown(key, shift, ctrl);

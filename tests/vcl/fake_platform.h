@@ -34,7 +34,8 @@ class FakeControl final : public vcl::driver::ControlPeer {
   bool Focused() const override;
   void SelectAll() override;
   void SetAccessibleName(const std::string& name) override;
-  void SetLabelledBy(vcl::driver::ControlPeer* label) override;
+  int Id() const override { return id; }
+  void SetLabelledBy(int labelId) override;
   void SetDefault(bool value) override;
   void SetMaxLength(int value) override;
   void SetWordWrap(bool value) override;
@@ -58,7 +59,8 @@ class FakeControl final : public vcl::driver::ControlPeer {
   vcl::TFont font;
   vcl::TColor color = 0;
   std::string accessibleName;
-  FakeControl* labelledBy = nullptr;
+  int id = 0;          // the order of creation, from 1
+  int labelledBy = 0;  // the id the core gave last
   std::optional<vcl::driver::FocusReason> lastFocusReason;
   int selectAllCount = 0;
   int clickCount = 0;
@@ -87,6 +89,17 @@ class FakeWindow final : public vcl::driver::WindowPeer {
   // Made active: the window system tells the core at once.
   void Activate() override;
   void SetModalOver(vcl::driver::WindowPeer* modal) override;
+  void SetContentExtent(const vcl::driver::Size& extent) override;
+  void ScrollIntoView(const Rect& area) override;
+
+  // The client area's size, from the outer bounds and the frame.
+  vcl::driver::Size ClientSize() const;
+  // Whether a native window would show its scroll bars now: the content
+  // reaches past the client area.
+  bool ScrollBarsShown() const;
+  // The control whose bounds the core asked last to bring into view; null
+  // for none (or one that has gone).
+  FakeControl* ScrolledTo() const;
 
   // The window system. A key for a window under a modal one goes to the
   // modal one, as a backend forwards it.
@@ -108,6 +121,8 @@ class FakeWindow final : public vcl::driver::WindowPeer {
   vcl::driver::WindowOptions options;
   vcl::driver::Margins frame{4, 23, 4, 4};
   FakeWindow* modalOver = nullptr;
+  vcl::driver::Size contentExtent;
+  std::vector<Rect> scrolledIntoView;  // every area asked for, in order
 };
 
 class FakePlatform final : public vcl::driver::Platform {

@@ -87,6 +87,12 @@ TEST_F(FitToText, WiderTextGrowsTheWholeLayoutKeepingEveryLabelsRoom) {
   EXPECT_LE(form->Button->Top() + form->Button->Height(), Window().bounds.Height - 27);
   // And the peers show it so.
   EXPECT_EQ(fake->windows[0]->controls[2]->bounds, form->Edit->BoundsRect());
+  // The window scrolls over the grown layout, told once it has grown: the
+  // button's far corner.
+  EXPECT_EQ(fake->LogStartingWith("Window.SetContentExtent").size(), 1u);
+  EXPECT_EQ(Window().contentExtent,
+            (vcl::driver::Size{Right(*form->Button), form->Button->Top() + form->Button->Height()}));
+  EXPECT_GT(Window().contentExtent.Width, 200);
 }
 
 // The label beside its box overruns by more than its small gap allows: the

@@ -93,7 +93,7 @@ TEST_F(Modal, TheDialogIsAFixedDialogOverTheActiveWindowWithPromptBoxAndButtons)
     EXPECT_TRUE(prompt.wordWrap);
     EXPECT_EQ(Box().maxLength, 255);
     EXPECT_EQ(Box().accessibleName, "Podaj liczbe n");
-    EXPECT_EQ(Box().labelledBy, &prompt);
+    EXPECT_EQ(Box().labelledBy, prompt.id);
     EXPECT_EQ(Ok().text, "OK");
     EXPECT_TRUE(Ok().isDefault);
     EXPECT_EQ(Cancel().text, "Cancel");

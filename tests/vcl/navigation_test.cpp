@@ -92,8 +92,14 @@ TEST_F(Navigation, FirstActivationFocusesTheFirstControlInTabOrderAndSelectsItsT
   EXPECT_EQ(FocusedName(), "Edit2");
 }
 
-TEST_F(Navigation, ActiveControlChosenBeforeShowGetsTheInitialFocus) {
-  form->SetActiveControl(Get<TButton>("Button2"));
+// The native window exists but is not shown: the window system moves no
+// focus into it yet, and the control asked for is the one it gets first.
+TEST_F(Navigation, FocusAskedForWhileTheWindowIsHiddenChoosesTheInitialFocus) {
+  form->HandleNeeded();
+  fake->holdFocusIn = true;
+  Get<TButton>("Button2")->SetFocus();
+  EXPECT_EQ(form->ActiveControl(), Get<TButton>("Button2"));
+  fake->holdFocusIn = false;
   ShowAndActivate();
   EXPECT_EQ(FocusedName(), "Button2");
 }

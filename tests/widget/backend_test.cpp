@@ -97,6 +97,9 @@ struct SmallForm {
     edit2 = make(ControlKind::Edit, edit2Events, {88, 96, 73, 21}, "");
     button1 = make(ControlKind::Button, button1Events, {176, 64, 113, 25}, "Wprowadz dane");
     button2 = make(ControlKind::Button, button2Events, {176, 96, 113, 25}, "Oblicz");
+    // What the controls reach, as the core tells it: the buttons' right
+    // edge, Edit2's and Button2's bottom.
+    window->SetContentExtent({289, 121});
     native = vcl::qt::NativeWidget(*window);
   }
 
@@ -277,7 +280,7 @@ class BackendTest : public QObject {
     QVERIFY(form.ShowAndActivate());
     auto* area = form.native->findChild<QScrollArea*>();
     QVERIFY(area != nullptr);
-    // The content is the controls' extent: right edge of the buttons, bottom of Edit2.
+    // The content is the extent the core gave.
     QCOMPARE(area->widget()->size(), QSize(289, 121));
     QVERIFY(!area->horizontalScrollBar()->isVisible());
     QVERIFY(!area->verticalScrollBar()->isVisible());
@@ -300,9 +303,16 @@ class BackendTest : public QObject {
     form.native->resize(120, 60);
     auto* area = form.native->findChild<QScrollArea*>();
     QTRY_VERIFY(area->horizontalScrollBar()->isVisible());
+    // The focus arrives; the core brings the control into view.
     form.button2->GiveFocus(vcl::driver::FocusReason::Other);
+    QTRY_VERIFY(form.button2->Focused());
+    form.window->ScrollIntoView({176, 96, 113, 25});
     QTRY_VERIFY(area->horizontalScrollBar()->value() > 0);
     QVERIFY(area->verticalScrollBar()->value() > 0);
+    // As little as needed: the button's bottom comes up to the view's
+    // bottom; wider than the view, it shows from its left edge.
+    const QWidget* button = WidgetOf(form.button2);
+    QCOMPARE(button->mapTo(area->viewport(), QPoint(0, button->height())), QPoint(0, area->viewport()->height()));
   }
 
   // Qt's own defaulting stays off: which button Enter presses is the core's.

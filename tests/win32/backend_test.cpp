@@ -99,6 +99,8 @@ struct SmallForm {
     edit2 = make(ControlKind::Edit, edit2Events, {88, 96, 73, 21}, "", vcl::TFont{});
     button1 = make(ControlKind::Button, button1Events, {176, 64, 113, 25}, "Wprowadz dane", vcl::TFont{});
     button2 = make(ControlKind::Button, button2Events, {176, 96, 113, 25}, "Oblicz", vcl::TFont{});
+    // What the controls reach, as the core tells it.
+    window->SetContentExtent({289, 121});
     hwnd = vcl::win32::NativeHandle(*window);
   }
   ~SmallForm() {
@@ -159,9 +161,10 @@ struct SmallDialog {
     };
     prompt = make(ControlKind::Label, promptEvents, {12, 13, 246, 13}, promptText);
     edit = make(ControlKind::Edit, editEvents, {12, 33, 246, 20}, "");
-    edit->SetLabelledBy(prompt.get());
+    edit->SetLabelledBy(prompt->Id());
     ok = make(ControlKind::Button, okEvents, {84, 66, 75, 23}, "OK");
     cancel = make(ControlKind::Button, cancelEvents, {163, 66, 75, 23}, "Cancel");
+    window->SetContentExtent({258, 89});
     events.onClose = [this] { End("Close"); };
     okEvents.onClick = [this] { End("OK"); };
     cancelEvents.onClick = [this] { End("Cancel"); };
@@ -321,17 +324,17 @@ std::string AccessibleNameOf(HWND hwnd);
 
 // Runs before the tests that read names, so no client has asked yet.
 TEST_F(Win32Backend, NamesWaitForTheFirstClientAndAreAllGivenWhenOneAsks) {
-  if (vcl::win32::ClientHasAsked()) GTEST_SKIP() << "a client has asked already in this process";
+  if (vcl::win32::ClientHasAskedForTests()) GTEST_SKIP() << "a client has asked already in this process";
   SmallForm form;
   form.edit1->SetAccessibleName("Minimum");
-  form.edit2->SetLabelledBy(form.label.get());
-  EXPECT_TRUE(vcl::win32::NameWaitsForClient(HandleOf(form.edit1)));
-  EXPECT_TRUE(vcl::win32::NameWaitsForClient(HandleOf(form.edit2)));
+  form.edit2->SetLabelledBy(form.label->Id());
+  EXPECT_TRUE(vcl::win32::NameWaitsForClientForTests(HandleOf(form.edit1)));
+  EXPECT_TRUE(vcl::win32::NameWaitsForClientForTests(HandleOf(form.edit2)));
   // A client asks the window itself first: the controls' names go too.
   ::SendMessageW(form.hwnd, WM_GETOBJECT, 0, static_cast<LPARAM>(OBJID_CLIENT));
-  EXPECT_TRUE(vcl::win32::ClientHasAsked());
-  EXPECT_FALSE(vcl::win32::NameWaitsForClient(HandleOf(form.edit1)));
-  EXPECT_FALSE(vcl::win32::NameWaitsForClient(HandleOf(form.edit2)));
+  EXPECT_TRUE(vcl::win32::ClientHasAskedForTests());
+  EXPECT_FALSE(vcl::win32::NameWaitsForClientForTests(HandleOf(form.edit1)));
+  EXPECT_FALSE(vcl::win32::NameWaitsForClientForTests(HandleOf(form.edit2)));
   EXPECT_EQ(AccessibleNameOf(HandleOf(form.edit2)), "Minimum");
 }
 
@@ -517,7 +520,7 @@ TEST_F(Win32Backend, WindowAndControlsAreMadeWithWhatWasGivenBeforeThem) {
 TEST_F(Win32Backend, TaskBarButtonIsTheApplicationWindowsOwningTheWindow) {
   SmallForm form;
   ASSERT_TRUE(form.ShowAndActivate());
-  const HWND application = Native().ApplicationHandle();
+  const HWND application = Native().ApplicationHandleForTests();
   ASSERT_NE(application, nullptr);
   EXPECT_EQ(::GetWindow(form.hwnd, GW_OWNER), application);
   EXPECT_EQ(::GetWindow(application, GW_OWNER), nullptr);
@@ -546,7 +549,7 @@ TEST_F(Win32Backend, TaskBarButtonIsTheApplicationWindowsOwningTheWindow) {
 TEST_F(Win32Backend, MinimizingTheWindowMinimizesTheProgram) {
   SmallForm form;
   ASSERT_TRUE(form.ShowAndActivate());
-  const HWND application = Native().ApplicationHandle();
+  const HWND application = Native().ApplicationHandleForTests();
   ::SendMessageW(form.hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
   PumpUntil([&] { return ::IsIconic(application) && !::IsWindowVisible(form.hwnd); });
   EXPECT_TRUE(::IsIconic(application));
@@ -565,15 +568,15 @@ TEST_F(Win32Backend, StartedMinimizedWithoutActivationAndMaximized) {
     SmallForm form;
     const HWND before = ::GetActiveWindow();
     form.window->Show(ShowState::MinimizedNoActivate);
-    PumpUntil([&] { return ::IsIconic(Native().ApplicationHandle()) && !::IsWindowVisible(form.hwnd); });
+    PumpUntil([&] { return ::IsIconic(Native().ApplicationHandleForTests()) && !::IsWindowVisible(form.hwnd); });
     PumpIdle();
-    EXPECT_TRUE(::IsIconic(Native().ApplicationHandle()));
+    EXPECT_TRUE(::IsIconic(Native().ApplicationHandleForTests()));
     EXPECT_FALSE(::IsWindowVisible(form.hwnd));
     EXPECT_TRUE(form.window->Visible());
     EXPECT_EQ(form.events.activations, 0);
     EXPECT_EQ(::GetActiveWindow(), before);
     EXPECT_EQ(form.window->Bounds(), (Rect{71, 186, 400, 235}));
-    ::ShowWindow(Native().ApplicationHandle(), SW_RESTORE);
+    ::ShowWindow(Native().ApplicationHandleForTests(), SW_RESTORE);
     EXPECT_TRUE(PumpUntil([&] { return form.events.activations > 0 && ::IsWindowVisible(form.hwnd); }));
   }
   {
@@ -884,7 +887,7 @@ TEST_F(Win32Backend, EditBoxesAreNamedByTheirLabels) {
   SmallForm form;
   ASSERT_TRUE(form.ShowAndActivate());
   // Edit2 stands apart from the label at first; linked, it is named by it.
-  form.edit2->SetLabelledBy(form.label.get());
+  form.edit2->SetLabelledBy(form.label->Id());
   form.edit2->SetAccessibleName("Minimum");
   EXPECT_EQ(::GetWindow(HandleOf(form.edit2), GW_HWNDPREV), HandleOf(form.label));
   EXPECT_EQ(AccessibleNameOf(HandleOf(form.edit2)), "Minimum");
@@ -930,7 +933,7 @@ TEST_F(Win32Backend, CloseAsksTheCoreAndTheTaskBarsCloseClosesTheMainWindow) {
   ::SendMessageW(form.hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
   EXPECT_EQ(form.events.closeQueries, 2);
   EXPECT_EQ(form.events.closes, 1);
-  ::SendMessageW(Native().ApplicationHandle(), WM_CLOSE, 0, 0);
+  ::SendMessageW(Native().ApplicationHandleForTests(), WM_CLOSE, 0, 0);
   EXPECT_EQ(form.events.closeQueries, 3);
   EXPECT_TRUE(::IsWindow(form.hwnd));  // the core decides what goes
 }
@@ -940,7 +943,7 @@ TEST_F(Win32Backend, TheSessionsQuestionIsAnsweredByTheCore) {
   ASSERT_TRUE(form.ShowAndActivate());
   const int before = platformEvents.endSessionQueries;
   EXPECT_EQ(::SendMessageW(form.hwnd, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), FALSE);
-  EXPECT_EQ(::SendMessageW(Native().ApplicationHandle(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), FALSE);
+  EXPECT_EQ(::SendMessageW(Native().ApplicationHandleForTests(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), FALSE);
   EXPECT_EQ(platformEvents.endSessionQueries, before + 2);
   // A session that goes on after all ends nothing.
   ::SendMessageW(form.hwnd, WM_ENDSESSION, FALSE, 0);
@@ -1067,7 +1070,7 @@ TEST_F(Win32Backend, AWindowUnderAModalOneTakesNoInputAndHandsItsKeysOn) {
   // window's controls) and a close request from outside.
   ::SendMessageW(form.hwnd, WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), reinterpret_cast<LPARAM>(HandleOf(form.button1)));
   ::SendMessageW(form.hwnd, WM_CLOSE, 0, 0);
-  ::SendMessageW(Native().ApplicationHandle(), WM_CLOSE, 0, 0);
+  ::SendMessageW(Native().ApplicationHandleForTests(), WM_CLOSE, 0, 0);
   PumpIdle();
   EXPECT_EQ(dialog.edit->Text(), "123-");
   EXPECT_EQ(form.edit1->Text(), "");
@@ -1076,7 +1079,7 @@ TEST_F(Win32Backend, AWindowUnderAModalOneTakesNoInputAndHandsItsKeysOn) {
   EXPECT_EQ(form.button1Events.clicks, 0);
   EXPECT_EQ(form.events.closeQueries, 0);
   // The program activated from its task-bar button: the dialog comes up.
-  ::SetActiveWindow(Native().ApplicationHandle());
+  ::SetActiveWindow(Native().ApplicationHandleForTests());
   EXPECT_TRUE(PumpUntil([&] { return ::GetActiveWindow() == dialog.hwnd; }));
   // Enter typed on its way to the form reaches the dialog's core.
   PostKey(HandleOf(form.edit1), VK_RETURN);

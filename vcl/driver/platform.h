@@ -148,9 +148,16 @@ class ControlPeer {
   virtual bool Focused() const = 0;
   virtual void SelectAll() = 0;                       // edits; no effect on other kinds
   virtual void SetAccessibleName(const std::string& name) = 0;
-  // The label that names this control for a screen reader (labelled-by);
-  // null to unlink.
-  virtual void SetLabelledBy(ControlPeer* label) = 0;
+  // What another control of the same window refers to this one by: given
+  // by the backend when it makes the control, never 0, and no other
+  // control of the window has it while this one lives.
+  virtual int Id() const = 0;
+  // The label, a control of the same window by its Id(), that names this
+  // control for a screen reader (labelled-by, and label-for back); 0, or
+  // the id of no label of this window, unlinks. The label's caption is the
+  // name a screen reader hears where the control has no accessible name of
+  // its own.
+  virtual void SetLabelledBy(int labelId) = 0;
   // What the core decides for each kind of control and the native side
   // only shows; the core sets each of them before the control is shown.
   // Buttons: drawn as the window's default button. The core presses it on
@@ -168,7 +175,9 @@ class ControlPeer {
 enum class ShowState { Normal, Maximized, Minimized, MinimizedNoActivate };
 
 // One native top-level window with a client area that scrolls when it is
-// smaller than the extent of its controls.
+// smaller than the extent of its controls. Which extent that is, and what
+// to bring into view, is the core's to say; the scroll bars and how far
+// the client area is scrolled are the window's.
 class WindowPeer {
  public:
   virtual ~WindowPeer() = default;
@@ -202,6 +211,16 @@ class WindowPeer {
   // the focus, also while `modal` is not active yet), exactly as if it had
   // been typed there; none is dropped.
   virtual void SetModalOver(WindowPeer* modal) = 0;
+  // The extent of what the client area holds, from its top left corner, in
+  // design pixels: the controls reach no further right or down. Where the
+  // client area is smaller, scroll bars reach the rest; where it is as
+  // large or larger, it shows none and is not scrolled. Controls never
+  // move with the window's size, only with its scrolling.
+  virtual void SetContentExtent(const Size& extent) = 0;
+  // Scrolls the client area as little as brings `area` (design pixels in
+  // the content, as a control's bounds) into view; where it cannot show
+  // it whole, it shows its top left part.
+  virtual void ScrollIntoView(const Rect& area) = 0;
 };
 
 // What the platform shows of the application as a whole.

@@ -215,7 +215,20 @@ class ButtonPeer final : public ControlPeerBase {
   QPointer<PushButton> button_;
 };
 
+// The property that carries a control's id on its widget, for the controls
+// of its window to find it by.
+constexpr char kIdProperty[] = "vcl_control_id";
+
+int NextId() {
+  static int last = 0;
+  return ++last;
+}
+
 }  // namespace
+
+ControlPeerBase::ControlPeerBase(QWidget* widget) : widget_(widget), id_(NextId()) {
+  widget_->setProperty(kIdProperty, id_);
+}
 
 ControlPeerBase::~ControlPeerBase() { DestroyWidget(widget_); }
 
@@ -244,17 +257,17 @@ void ControlPeerBase::SetAccessibleName(const std::string& name) {
   if (widget_) widget_->setAccessibleName(ToQt(name));
 }
 
-void ControlPeerBase::SetLabelledBy(driver::ControlPeer* label) {
+void ControlPeerBase::SetLabelledBy(int labelId) {
   // A label's buddy is what Qt's accessibility reports as label-for and
-  // labelled-by.
-  auto* peer = dynamic_cast<ControlPeerBase*>(label);
-  if (peer != nullptr) {
-    if (auto* qlabel = qobject_cast<QLabel*>(peer->Widget()); qlabel != nullptr) qlabel->setBuddy(widget_);
-    return;
-  }
+  // labelled-by. The window's labels are this control's siblings.
   if (widget_ == nullptr || widget_->parentWidget() == nullptr) return;
-  for (QLabel* other : widget_->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
-    if (other->buddy() == widget_) other->setBuddy(nullptr);
+  for (QLabel* label : widget_->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+    const bool named = labelId != 0 && label->property(kIdProperty).toInt() == labelId;
+    if (named)
+      label->setBuddy(widget_);
+    else if (label->buddy() == widget_)
+      label->setBuddy(nullptr);
+  }
 }
 
 std::unique_ptr<ControlPeerBase> CreateControlPeer(driver::ControlKind kind,

@@ -12,14 +12,15 @@ namespace vcl::qt {
 // content area, placed and focused in design pixels.
 class ControlPeerBase : public driver::ControlPeer {
  public:
-  explicit ControlPeerBase(QWidget* widget) : widget_(widget) {}
+  explicit ControlPeerBase(QWidget* widget);
   ~ControlPeerBase() override;
 
   void SetBounds(const driver::Rect& bounds) override;
   void GiveFocus(driver::FocusReason reason) override;
   bool Focused() const override;
   void SetAccessibleName(const std::string& name) override;
-  void SetLabelledBy(driver::ControlPeer* label) override;
+  int Id() const override { return id_; }
+  void SetLabelledBy(int labelId) override;
   void SelectAll() override {}
   // What only one kind of control shows; the others have no such thing.
   void SetDefault(bool) override {}
@@ -30,6 +31,9 @@ class ControlPeerBase : public driver::ControlPeer {
 
  protected:
   QPointer<QWidget> widget_;
+
+ private:
+  const int id_;
 };
 
 // Makes the widget for `kind` as a child of `parent`; it reports clicks and

@@ -125,8 +125,8 @@ bool IsTyping(QEvent::Type type) {
 
 // The top-level widget. Its whole client area is a scroll area whose content
 // holds the controls at their design positions; the content is exactly as
-// large as the controls' extent, so scroll bars appear when the client area
-// is smaller and the controls never move with the window.
+// large as the extent the core gives, so scroll bars appear when the client
+// area is smaller and the controls never move with the window.
 //
 // No window here is ever modal to Qt: Qt drops every key that reaches a
 // window its modality blocks, and the keys typed while a modal window opens
@@ -199,11 +199,19 @@ class NativeWindow final : public QWidget {
   void AddControl(QWidget* control) {
     controls_.insert(control);
     control->installEventFilter(this);
-    QObject::connect(control, &QObject::destroyed, this, [this, control] {
-      controls_.remove(control);
-      if (!closing_) UpdateExtent();
-    });
-    UpdateExtent();
+    QObject::connect(control, &QObject::destroyed, this, [this, control] { controls_.remove(control); });
+  }
+
+  // --- what the client area scrolls over -----------------------------------
+
+  void SetContentExtent(const driver::Size& extent) {
+    content_->resize(qMax(0, extent.Width), qMax(0, extent.Height));
+  }
+
+  void ScrollIntoView(const driver::Rect& area) {
+    const QSize view = scroll_->viewport()->size();
+    ScrollBarTo(*scroll_->horizontalScrollBar(), area.Left, area.Width, view.width());
+    ScrollBarTo(*scroll_->verticalScrollBar(), area.Top, area.Height, view.height());
   }
 
   // --- a modal window over this one -----------------------------------------
@@ -398,15 +406,6 @@ class NativeWindow final : public QWidget {
     }
     switch (event->type()) {
       case QEvent::KeyPress: return KeyPress(watched, static_cast<QKeyEvent*>(event));
-      case QEvent::FocusIn:
-        if (auto* w = qobject_cast<QWidget*>(watched); w != nullptr && controls_.contains(w)) {
-          scroll_->ensureWidgetVisible(w, 0, 0);
-        }
-        break;
-      case QEvent::Move:
-      case QEvent::Resize:
-        if (watched != this && !closing_) UpdateExtent();
-        break;
       default: break;
     }
     return false;
@@ -532,10 +531,14 @@ class NativeWindow final : public QWidget {
     }
   }
 
-  void UpdateExtent() {
-    QRect extent;
-    for (QWidget* control : std::as_const(controls_)) extent |= control->geometry();
-    content_->resize(qMax(0, extent.right() + 1), qMax(0, extent.bottom() + 1));
+  // One bar's position that shows `length` from `start` in a page of
+  // `page`: the far end first, so that the near one wins where both cannot
+  // show; the bar keeps it within its range.
+  static void ScrollBarTo(QScrollBar& bar, int start, int length, int page) {
+    int position = bar.value();
+    if (start + length > position + page) position = start + length - page;
+    if (start < position) position = start;
+    bar.setValue(position);
   }
 
   driver::WindowEvents* events_;
@@ -602,6 +605,8 @@ class WindowPeer final : public driver::WindowPeer {
       window_->PopModal(nullptr);
     }
   }
+  void SetContentExtent(const driver::Size& extent) override { if (window_) window_->SetContentExtent(extent); }
+  void ScrollIntoView(const driver::Rect& area) override { if (window_) window_->ScrollIntoView(area); }
 
   QWidget* Native() const { return window_; }
 

@@ -20,8 +20,9 @@ void KeepTitleEmpty(QWidget& window);
 std::unique_ptr<driver::WindowPeer> CreateWindowPeer(driver::WindowEvents& events,
                                                      const driver::WindowOptions& options);
 
-// The top-level widget of a window made by CreateWindowPeer (for tests and
-// tools that look at the native side); null for any other peer.
+// The top-level widget of a window made by CreateWindowPeer (for a dialog's
+// owner, the screen a window is on, and for tests and tools that look at
+// the native side); null for any other peer.
 QWidget* NativeWidget(const driver::WindowPeer& peer);
 
 // While it lives, `modal`, a box of the platform's own (the error box), is

@@ -111,9 +111,9 @@ void ForgetName(HWND hwnd) {
   }
 }
 
-bool ClientHasAsked() { return clientAsked; }
+bool ClientHasAskedForTests() { return clientAsked; }
 
-bool NameWaitsForClient(HWND hwnd) { return WaitingFor(hwnd) != waiting.end(); }
+bool NameWaitsForClientForTests(HWND hwnd) { return WaitingFor(hwnd) != waiting.end(); }
 
 void ClientAsks() {
   if (clientAsked) return;

@@ -32,8 +32,8 @@ void ForgetName(HWND hwnd);
 void ClientAsks();
 
 // Whether a client has asked since the start, and whether the name of
-// `hwnd` still waits for one (for tests).
-bool ClientHasAsked();
-bool NameWaitsForClient(HWND hwnd);
+// `hwnd` still waits for one.
+bool ClientHasAskedForTests();
+bool NameWaitsForClientForTests(HWND hwnd);
 
 }  // namespace vcl::win32

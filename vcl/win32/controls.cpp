@@ -47,6 +47,11 @@ NativeClass ClassOf(driver::ControlKind kind, bool wrap, bool isDefault) {
   return {L"STATIC", 0, 0};
 }
 
+int NextId() {
+  static int last = 0;
+  return ++last;
+}
+
 // Keys whose character a one-line edit box only beeps at.
 bool LeavesOnlyABeep(driver::Key key) {
   return key == driver::Key::Enter || key == driver::Key::Escape || key == driver::Key::Tab;
@@ -55,7 +60,7 @@ bool LeavesOnlyABeep(driver::Key key) {
 }  // namespace
 
 NativeControl::NativeControl(driver::ControlKind kind, driver::ControlEvents& events, ControlHost& host)
-    : kind_(kind), events_(&events), host_(host), color_(kind == driver::ControlKind::Edit ? clWindow : clBtnFace) {
+    : kind_(kind), id_(NextId()), events_(&events), host_(host), color_(kind == driver::ControlKind::Edit ? clWindow : clBtnFace) {
   // The native window is made once the core has given the control's place,
   // font, colour and text (it does so straight away, the text last), in one
   // go with them, as a program written straight against the API makes it:
@@ -132,7 +137,6 @@ void NativeControl::SetBounds(const driver::Rect& bounds) {
   bounds_ = bounds;
   // Not made yet: it is made in this place.
   Place();
-  host_.ExtentChanged();
 }
 
 void NativeControl::Place() {
@@ -205,20 +209,32 @@ void NativeControl::SetAccessibleName(const std::string& name) {
   UpdateAccessibleName();
 }
 
-void NativeControl::SetLabelledBy(driver::ControlPeer* label) {
-  labelledBy_ = dynamic_cast<NativeControl*>(label);
+void NativeControl::SetLabelledBy(int labelId) {
   MakeWindow();
-  if (labelledBy_ != nullptr) labelledBy_->MakeWindow();
-  if (labelledBy_ != nullptr && labelledBy_->hwnd_ != nullptr && hwnd_ != nullptr) {
+  NativeControl* const previous = Label();
+  labelId_ = labelId;
+  NativeControl* label = Label();
+  if (label != nullptr) label->MakeWindow();
+  constexpr UINT kZOrderOnly = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
+  // The label linked before would go on naming the control from just
+  // before it: it moves behind it.
+  if (previous != nullptr && previous != label && previous->hwnd_ != nullptr && hwnd_ != nullptr &&
+      ::GetWindow(hwnd_, GW_HWNDPREV) == previous->hwnd_)
+    ::SetWindowPos(previous->hwnd_, hwnd_, 0, 0, 0, 0, kZOrderOnly);
+  if (label != nullptr && label->hwnd_ != nullptr && hwnd_ != nullptr) {
     // The system's own rule names a control after the static text just
     // before it in z-order: put the label there.
     HWND before = ::GetWindow(hwnd_, GW_HWNDPREV);
-    if (before != labelledBy_->hwnd_) {
-      ::SetWindowPos(labelledBy_->hwnd_, before != nullptr ? before : HWND_TOP, 0, 0, 0, 0,
-                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+    if (before != label->hwnd_) {
+      ::SetWindowPos(label->hwnd_, before != nullptr ? before : HWND_TOP, 0, 0, 0, 0, kZOrderOnly);
     }
   }
   UpdateAccessibleName();
+}
+
+NativeControl* NativeControl::Label() const {
+  NativeControl* label = labelId_ != 0 ? host_.ControlWithId(labelId_) : nullptr;
+  return label != nullptr && label->kind_ == driver::ControlKind::Label ? label : nullptr;
 }
 
 void NativeControl::SetDefault(bool isDefault) {
@@ -257,7 +273,9 @@ void NativeControl::SetWordWrap(bool wrap) {
 void NativeControl::UpdateAccessibleName() {
   if (hwnd_ == nullptr) return;
   std::string name = accessibleName_;
-  if (name.empty() && labelledBy_ != nullptr) name = labelledBy_->Text();
+  if (name.empty()) {
+    if (const NativeControl* label = Label(); label != nullptr) name = label->Text();
+  }
   if (name == announcedName_) return;
   announcedName_ = name;
   NameForClients(hwnd_, name);

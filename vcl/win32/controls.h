@@ -26,8 +26,8 @@ class ControlHost {
   // Where the keys that reach the window go while a modal window is open
   // over it (the modal window's focus); null while none is.
   virtual HWND KeyTarget() const = 0;
-  // A control was placed, resized or removed: the scroll range follows.
-  virtual void ExtentChanged() = 0;
+  // The control of this window with the id `id` (driver::ControlPeer::Id), or null.
+  virtual NativeControl* ControlWithId(int id) const = 0;
   // The core gives `control` the focus: the window brings it there now,
   // or when it is next activated.
   virtual void FocusGiven(NativeControl& control, driver::FocusReason reason) = 0;
@@ -56,14 +56,14 @@ class NativeControl final : public driver::ControlPeer {
   bool Focused() const override;
   void SelectAll() override;
   void SetAccessibleName(const std::string& name) override;
-  void SetLabelledBy(driver::ControlPeer* label) override;
+  int Id() const override { return id_; }
+  void SetLabelledBy(int labelId) override;
   void SetDefault(bool isDefault) override;
   void SetMaxLength(int maxLength) override;
   void SetWordWrap(bool wrap) override;
 
   // The native window, made now if the core has not given the text yet.
   HWND Window() const;
-  const driver::Rect& DesignBounds() const { return bounds_; }
   bool IsButton() const { return kind_ == driver::ControlKind::Button; }
   bool IsDefault() const { return isDefault_; }
   // The control of a child window handle, or null.
@@ -89,8 +89,11 @@ class NativeControl final : public driver::ControlPeer {
   // Makes the native window, once, with the state given so far.
   void MakeWindow();
   void UpdateAccessibleName();
+  // The label of this window that names this control, or null.
+  NativeControl* Label() const;
 
   driver::ControlKind kind_;
+  const int id_;
   driver::ControlEvents* events_;
   ControlHost& host_;
   HWND hwnd_ = nullptr;
@@ -104,7 +107,7 @@ class NativeControl final : public driver::ControlPeer {
   TColor color_;
   std::string accessibleName_;
   std::string announcedName_;  // the name last given for clients
-  NativeControl* labelledBy_ = nullptr;
+  int labelId_ = 0;  // the label's Id(), 0 for none
   bool isDefault_ = false;
   bool looksDefault_ = false;
   int maxLength_ = 0;

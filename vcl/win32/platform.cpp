@@ -155,7 +155,9 @@ driver::ModalEnd Win32Platform::ModalEndNow() const {
 
 HWND Win32Platform::MainWindow() const { return application_ != nullptr ? application_->MainWindow() : nullptr; }
 
-HWND Win32Platform::ApplicationHandle() const { return application_ != nullptr ? application_->Handle() : nullptr; }
+HWND Win32Platform::ApplicationHandleForTests() const {
+  return application_ != nullptr ? application_->Handle() : nullptr;
+}
 
 driver::ModalEnd Win32Platform::ShowErrorBox(const std::string& caption, const std::string& text) {
   if (ModalEndNow() == driver::ModalEnd::ApplicationEnding) return driver::ModalEnd::ApplicationEnding;

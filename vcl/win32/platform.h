@@ -33,8 +33,8 @@ class Win32Platform final : public driver::Platform {
   void Shutdown() noexcept override;
   [[noreturn]] void EndProcess(int code) override;
 
-  // The application window (for tests); null before Start.
-  HWND ApplicationHandle() const;
+  // The application window; null before Start.
+  HWND ApplicationHandleForTests() const;
 
  private:
   driver::ModalEnd ModalEndNow() const;

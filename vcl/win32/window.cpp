@@ -269,6 +269,29 @@ class NativeWindow final : public driver::WindowPeer, public ControlHost {
     if (hwnd_ != nullptr) ::EnableWindow(hwnd_, modalOver_ == nullptr ? TRUE : FALSE);
   }
 
+  // Before the window is first shown, its bars wait for all its controls:
+  // Show() settles them once.
+  void SetContentExtent(const driver::Size& extent) override {
+    extent_ = extent;
+    if (shown_) UpdateScrollBars();
+  }
+
+  void ScrollIntoView(const driver::Rect& area) override {
+    if (hwnd_ == nullptr) return;
+    // Where the control stands in the content, as it is placed there.
+    const LONG left = Scale(area.Left, dpi_), top = Scale(area.Top, dpi_);
+    const LONG right = left + Scale(area.Width, dpi_), bottom = top + Scale(area.Height, dpi_);
+    RECT client{};
+    ::GetClientRect(hwnd_, &client);
+    // The far edge first, so that the near one wins where both cannot show.
+    POINT target = scroll_;
+    if (right > target.x + client.right) target.x = right - client.right;
+    if (left < target.x) target.x = left;
+    if (bottom > target.y + client.bottom) target.y = bottom - client.bottom;
+    if (top < target.y) target.y = top;
+    if (target.x != scroll_.x || target.y != scroll_.y) ScrollTo(target);
+  }
+
   HMONITOR Monitor() const {
     if (hwnd_ != nullptr) return ::MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST);
     if (pendingBounds_) {
@@ -307,10 +330,10 @@ class NativeWindow final : public driver::WindowPeer, public ControlHost {
     return modalOver_->FocusHandle();
   }
 
-  // Before the window is first shown, its bars wait for all its controls:
-  // Show() settles them once.
-  void ExtentChanged() override {
-    if (shown_) UpdateScrollBars();
+  NativeControl* ControlWithId(int id) const override {
+    for (NativeControl* control : controls_)
+      if (control->Id() == id) return control;
+    return nullptr;
   }
 
   void FocusGiven(NativeControl& control, driver::FocusReason reason) override {
@@ -325,7 +348,6 @@ class NativeWindow final : public driver::WindowPeer, public ControlHost {
 
   void ControlFocused(NativeControl& control) override {
     focusControl_ = &control;
-    ScrollIntoView(control.Window());
     UpdateDefaultLook();
   }
 
@@ -334,7 +356,6 @@ class NativeWindow final : public driver::WindowPeer, public ControlHost {
   void ControlGone(NativeControl* control) override {
     controls_.erase(std::remove(controls_.begin(), controls_.end(), control), controls_.end());
     if (focusControl_ == control) focusControl_ = nullptr;
-    UpdateScrollBars();
   }
 
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -494,30 +515,8 @@ class NativeWindow final : public driver::WindowPeer, public ControlHost {
     }
   }
 
-  void ScrollIntoView(HWND control) {
-    // A control the keyboard moved to is scrolled into view.
-    RECT rc{};
-    ::GetWindowRect(control, &rc);
-    ::MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&rc), 2);
-    RECT client{};
-    ::GetClientRect(hwnd_, &client);
-    POINT target = scroll_;
-    if (rc.right > client.right) target.x += rc.right - client.right;
-    if (rc.left - (target.x - scroll_.x) < 0) target.x += rc.left - (target.x - scroll_.x);
-    if (rc.bottom > client.bottom) target.y += rc.bottom - client.bottom;
-    if (rc.top - (target.y - scroll_.y) < 0) target.y += rc.top - (target.y - scroll_.y);
-    if (target.x != scroll_.x || target.y != scroll_.y) ScrollTo(target);
-  }
-
-  SIZE Extent() const {
-    SIZE extent{0, 0};
-    for (const NativeControl* control : controls_) {
-      const driver::Rect& b = control->DesignBounds();
-      extent.cx = std::max<LONG>(extent.cx, Scale(b.Left + b.Width, dpi_));
-      extent.cy = std::max<LONG>(extent.cy, Scale(b.Top + b.Height, dpi_));
-    }
-    return extent;
-  }
+  // The core's extent on the screen at the window's density.
+  SIZE Extent() const { return {Scale(extent_.Width, dpi_), Scale(extent_.Height, dpi_)}; }
 
   // Scroll bars for what does not fit. Showing one bar narrows the client
   // area and may call for the other, so this settles in a few rounds.
@@ -603,6 +602,7 @@ class NativeWindow final : public driver::WindowPeer, public ControlHost {
   UINT dpi_ = kDesignDpi;
   TColor color_ = clBtnFace;
   std::vector<NativeControl*> controls_;
+  driver::Size extent_;  // design pixels, as the core gives it
   POINT scroll_{0, 0};
   // The control that has the focus, or gets it when the window is next
   // activated: the one the core gave it last, or that took it since.

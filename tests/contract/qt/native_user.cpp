@@ -2,9 +2,12 @@
 // platform plug-in hands it to the application (to a window, which gives
 // keys to its focus widget), so the backend's own handling runs as it does
 // for a person at the keyboard.
+#include <QAccessible>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -114,7 +117,43 @@ class QtUser final : public NativeUser {
     return vcl::qt::NativeWidget(window)->testAttribute(Qt::WA_KeyboardFocusChange);
   }
 
+  ScrollBars ScrollBarsShown(vcl::driver::WindowPeer& window) override {
+    const QScrollArea* area = AreaOf(window);
+    return {area->horizontalScrollBar()->isVisible(), area->verticalScrollBar()->isVisible()};
+  }
+
+  vcl::driver::Rect ContentView(vcl::driver::WindowPeer& window) override {
+    const QWidget* view = AreaOf(window)->viewport();
+    const QPoint at = view->mapTo(vcl::qt::NativeWidget(window), QPoint(0, 0));
+    return {at.x(), at.y(), view->width(), view->height()};
+  }
+
+  vcl::driver::Rect ShownAt(vcl::driver::ControlPeer& control) override {
+    const QWidget* widget = WidgetOf(control);
+    const QPoint at = widget->mapTo(widget->window(), QPoint(0, 0));
+    return {at.x(), at.y(), widget->width(), widget->height()};
+  }
+
+  std::string AccessibleName(vcl::driver::ControlPeer& control) override {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(WidgetOf(control));
+    return accessible != nullptr ? accessible->text(QAccessible::Name).toStdString() : "<no accessible object>";
+  }
+
+  bool NamedBy(vcl::driver::ControlPeer& control, vcl::driver::ControlPeer& label) override {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(WidgetOf(control));
+    if (accessible == nullptr) return false;
+    for (const auto& [other, relation] : accessible->relations(QAccessible::Label))
+      if (other != nullptr && other->object() == WidgetOf(label)) return true;
+    return false;
+  }
+
  private:
+  static QWidget* WidgetOf(vcl::driver::ControlPeer& control) {
+    return static_cast<vcl::qt::ControlPeerBase&>(control).Widget();
+  }
+  static QScrollArea* AreaOf(vcl::driver::WindowPeer& window) {
+    return vcl::qt::NativeWidget(window)->findChild<QScrollArea*>();
+  }
   static QWindow* WindowOf(vcl::driver::WindowPeer& window) {
     QWidget* widget = vcl::qt::NativeWidget(window);
     widget->winId();

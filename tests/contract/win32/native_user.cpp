@@ -2,6 +2,7 @@
 // posted to the windows as the keyboard and the mouse give them, and the
 // thread's messages pumped as a loop would.
 #include <windows.h>
+#include <oleacc.h>
 
 #include <list>
 #include <map>
@@ -9,6 +10,8 @@
 #include "tests/contract/native_user.h"
 #include "tests/win32/win32_support.h"
 #include "vcl/win32/controls.h"
+#include "vcl/win32/dpi.h"
+#include "vcl/win32/text.h"
 #include "vcl/win32/window.h"
 
 namespace contract {
@@ -89,7 +92,7 @@ class Win32User final : public NativeUser {
   }
 
   void Click(vcl::driver::ControlPeer& control) override {
-    const HWND hwnd = static_cast<vcl::win32::NativeControl&>(control).Window();
+    const HWND hwnd = HandleOf(control);
     // The mouse reaches no window that is disabled (under a modal one).
     if (!::IsWindowEnabled(::GetAncestor(hwnd, GA_ROOT))) return;
     wchar_t cls[32] = {};
@@ -141,7 +144,60 @@ class Win32User final : public NativeUser {
     return win32_test::FocusCuesOf(vcl::win32::NativeHandle(window)) == win32_test::Cues::Shown;
   }
 
+  ScrollBars ScrollBarsShown(vcl::driver::WindowPeer& window) override {
+    const LONG_PTR style = ::GetWindowLongPtrW(vcl::win32::NativeHandle(window), GWL_STYLE);
+    return {(style & WS_HSCROLL) != 0, (style & WS_VSCROLL) != 0};
+  }
+
+  // The client area leaves the scroll bars out already.
+  vcl::driver::Rect ContentView(vcl::driver::WindowPeer& window) override {
+    const HWND hwnd = vcl::win32::NativeHandle(window);
+    RECT client{};
+    ::GetClientRect(hwnd, &client);
+    return Unscaled(client, vcl::win32::DpiOf(hwnd));
+  }
+
+  vcl::driver::Rect ShownAt(vcl::driver::ControlPeer& control) override {
+    const HWND hwnd = HandleOf(control);
+    RECT rect{};
+    ::GetWindowRect(hwnd, &rect);
+    ::MapWindowPoints(nullptr, ::GetParent(hwnd), reinterpret_cast<POINT*>(&rect), 2);
+    return Unscaled(rect, vcl::win32::DpiOf(hwnd));
+  }
+
+  std::string AccessibleName(vcl::driver::ControlPeer& control) override {
+    IAccessible* accessible = nullptr;
+    if (FAILED(::AccessibleObjectFromWindow(HandleOf(control), OBJID_CLIENT, IID_IAccessible,
+                                            reinterpret_cast<void**>(&accessible))))
+      return "<no accessible object>";
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    std::string result = "<no name>";
+    if (SUCCEEDED(accessible->get_accName(self, &name)) && name != nullptr) {
+      result = vcl::win32::Utf8(name);
+      ::SysFreeString(name);
+    }
+    accessible->Release();
+    return result;
+  }
+
+  // The system's own rule: a control is named after the static text just
+  // before it in z-order.
+  bool NamedBy(vcl::driver::ControlPeer& control, vcl::driver::ControlPeer& label) override {
+    return ::GetWindow(HandleOf(control), GW_HWNDPREV) == HandleOf(label);
+  }
+
  private:
+  static HWND HandleOf(vcl::driver::ControlPeer& control) {
+    return static_cast<vcl::win32::NativeControl&>(control).Window();
+  }
+  static vcl::driver::Rect Unscaled(const RECT& rect, UINT dpi) {
+    return {vcl::win32::Unscale(rect.left, dpi), vcl::win32::Unscale(rect.top, dpi),
+            vcl::win32::Unscale(rect.right - rect.left, dpi), vcl::win32::Unscale(rect.bottom - rect.top, dpi)};
+  }
+
   // The window's focused control when the keyboard focus is in it, else the window.
   // The window's focused control when the keyboard focus is in it, else
   // the control that had it last (a window under a modal one keeps its
