@@ -1,22 +1,26 @@
 #pragma once
 // A window that goes while it has the keyboard hands it on first.
 //
-// The window system keeps sending keys to the window it believes has the
-// keyboard until it has processed that the window went. On Wayland, Qt
-// drops every key that arrives for a surface it has destroyed already, so
-// the keys typed in that moment (the Space that opens the next dialog, the
-// Tab after the last one) were lost; on X11, the keyboard returns to the
-// root window until the window manager gives it to the next window, and
-// what is typed meanwhile reaches nobody. So the keyboard is first moved to
-// the window that will have it next, and only once the window system says
-// it has moved (or has ignored the request for a while) does the window go.
-// Whatever is typed meanwhile waits and then goes where it belongs.
+// On X11, when the window that has the keyboard unmaps, the keyboard falls
+// back to the root window until the window manager gives it to the next
+// window, and what is typed meanwhile reaches nobody (a Tab lost after the
+// last dialog puts "Koniec" where "Oblicz" was meant). So the keyboard is
+// first given to the window that will have it next, and the window goes
+// once the server says it has moved; whatever is typed meanwhile waits and
+// then goes where it belongs.
+//
+// Wayland has no such hand-over a client may make: the compositor moves the
+// keyboard when the window has gone, and Qt drops the keys that arrive for
+// a surface it has destroyed already. (Unmapping first while keeping the
+// surface would close the gap, but Qt then acknowledges configurations the
+// compositor has dropped with the unmap, a protocol error that ends the
+// program.)
 class QWidget;
 
 namespace vcl::qt {
 
-// Hides `going`; first hands the keyboard to `next` if `going` has it and
-// `next` is shown.
+// Hides `going`; on X11 first hands the keyboard to `next` if `going` has
+// it and `next` is shown.
 void HideHandingKeyboardOn(QWidget& going, QWidget* next);
 
 }  // namespace vcl::qt
