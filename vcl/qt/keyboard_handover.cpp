@@ -8,6 +8,9 @@
 #include <QWindow>
 
 #include "vcl/qt/modal_loop.h"
+#ifdef MIN_MAX_HAVE_WAYLAND_KEYS
+#include "vcl/qt/wayland_keys.h"
+#endif
 
 #ifdef MIN_MAX_HAVE_XCB
 #include <xcb/xcb.h>
@@ -57,8 +60,20 @@ void WaitUntilMoved(QWindow* handle) {
 
 }  // namespace
 
+void PrepareKeyboardHandOvers() {
+#ifdef MIN_MAX_HAVE_WAYLAND_KEYS
+  WatchWaylandKeys();
+#endif
+}
+
 void HideHandingKeyboardOn(QWidget& going, QWidget* next) {
   QWindow* handle = going.windowHandle();
+#ifdef MIN_MAX_HAVE_WAYLAND_KEYS
+  if (CatchesWaylandKeys()) {
+    HideKeepingWaylandKeys(going, next != nullptr ? next->windowHandle() : nullptr);
+    return;
+  }
+#endif
 #ifdef MIN_MAX_HAVE_XCB
   if (handle != nullptr && next != nullptr && next->isVisible() && !next->isMinimized() &&
       QGuiApplication::focusWindow() == handle) {

@@ -11,16 +11,21 @@
 //
 // Wayland has no such hand-over a client may make: the compositor moves the
 // keyboard when the window has gone, and Qt drops the keys that arrive for
-// a surface it has destroyed already. (Unmapping first while keeping the
-// surface would close the gap, but Qt then acknowledges configurations the
-// compositor has dropped with the unmap, a protocol error that ends the
-// program.)
+// a surface it has destroyed already; vcl/qt/wayland_keys.h catches them.
+// (Unmapping first while keeping the surface would close the gap too, but
+// Qt then acknowledges configurations the compositor dropped with the
+// unmap, a protocol error that ends the program.)
 class QWidget;
 
 namespace vcl::qt {
 
+// A window that will go while the program goes on (a dialog) is made:
+// what the hand-over needs is made ready before the keyboard can be there.
+void PrepareKeyboardHandOvers();
+
 // Hides `going`; on X11 first hands the keyboard to `next` if `going` has
-// it and `next` is shown.
+// it and `next` is shown; on Wayland the keys sent to `going` after it has
+// gone go to `next`.
 void HideHandingKeyboardOn(QWidget& going, QWidget* next);
 
 }  // namespace vcl::qt

@@ -143,6 +143,7 @@ class NativeWindow final : public QWidget {
       // window type and the Motif hints.
       setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                      Qt::WindowCloseButtonHint);
+      PrepareKeyboardHandOvers();
     }
     setFocusPolicy(Qt::NoFocus);
     scroll_ = new QScrollArea(this);
