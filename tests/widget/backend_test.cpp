@@ -795,6 +795,43 @@ class BackendTest : public QObject {
     QVERIFY(!form.native->testAttribute(Qt::WA_KeyboardFocusChange));
   }
 
+  // A Space typed ahead reaches a button before its window has the keyboard
+  // back from a dialog, and the window system takes the keyboard away once
+  // more before the Space's release comes: the release still clicks. A
+  // focus that moves to another control of the window in between does
+  // take the press back, as ever.
+  void aSpaceStaysPressedWhileTheWindowLosesTheKeyboard_data() {
+    QTest::addColumn<bool>("windowLosesTheKeyboard");
+    QTest::addColumn<int>("clicks");
+    QTest::newRow("the window loses the keyboard and gets it back") << true << 1;
+    QTest::newRow("the focus moves to another control") << false << 0;
+  }
+  void aSpaceStaysPressedWhileTheWindowLosesTheKeyboard() {
+    QFETCH(bool, windowLosesTheKeyboard);
+    QFETCH(int, clicks);
+    SmallForm form(*platform_);
+    QVERIFY(form.ShowAndActivate());
+    form.button1->GiveFocus(vcl::driver::FocusReason::Other);
+    QTRY_VERIFY(form.button1->Focused());
+    QTest::keyPress(form.native->windowHandle(), Qt::Key_Space);
+    QWidget other;
+    if (windowLosesTheKeyboard) {
+      other.resize(100, 100);
+      other.show();
+      other.activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(&other));
+      form.window->Activate();
+      QTRY_COMPARE(QApplication::activeWindow(), form.native);
+    } else {
+      form.button2->GiveFocus(vcl::driver::FocusReason::Other);
+      QTRY_VERIFY(form.button2->Focused());
+      form.button1->GiveFocus(vcl::driver::FocusReason::Other);
+      QTRY_VERIFY(form.button1->Focused());
+    }
+    QTest::keyRelease(form.native->windowHandle(), Qt::Key_Space);
+    QCOMPARE(form.button1Events.clicks, clicks);
+  }
+
   // A window that the window manager activates while a modal one is over
   // it passes the keyboard on to the modal window.
   void aBlockedWindowPassesTheActivationOn() {

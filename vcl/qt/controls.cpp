@@ -107,8 +107,30 @@ class PushButton final : public QPushButton, public Reporter {
       event->ignore();
       return;
     }
+    if (event->key() == Qt::Key_Space && !event->isAutoRepeat()) spaceDown_ = true;
     QPushButton::keyPressEvent(event);
   }
+  void keyReleaseEvent(QKeyEvent* event) override {
+    QPushButton::keyReleaseEvent(event);
+    if (event->key() == Qt::Key_Space && !event->isAutoRepeat()) spaceDown_ = false;
+  }
+  // A Space typed ahead can come before its window has the keyboard back
+  // from a dialog that went, and the window system may then take the
+  // keyboard away and give it back once more before the Space's release
+  // comes: that does not take the press back, the release still clicks (Qt
+  // would let the button up at the window's first loss of the keyboard, and
+  // the Space that opens the next dialog would be lost).
+  void focusOutEvent(QFocusEvent* event) override {
+    if (event->reason() == Qt::ActiveWindowFocusReason && spaceDown_ && isDown()) {
+      QWidget::focusOutEvent(event);
+      return;
+    }
+    spaceDown_ = false;
+    QPushButton::focusOutEvent(event);
+  }
+
+ private:
+  bool spaceDown_ = false;
 };
 
 void SetRoleColor(QWidget& widget, QPalette::ColorRole role, const QColor& color) {
