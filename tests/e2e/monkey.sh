@@ -23,7 +23,7 @@ E2E_PROGRAM=$1 E2E_ARTIFACTS=$2 E2E_NAME=monkey
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/lib/session.sh"
 session_start
-source "$here/lib/person.sh"
+source "$here/lib/x11_person.sh"
 
 MONKEY_SEED=${MONKEY_SEED:-20261222}
 # MONKEY_SEED=random: a new stream, for a person hunting faults by hand.

@@ -14,7 +14,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/lib/session.sh"
 session_start
 E2E_PROGRAM=$probe E2E_ARTIFACTS=$(realpath -m "$2") E2E_NAME=scales
-source "$here/lib/person.sh"
+source "$here/lib/x11_person.sh"
 
 for scale in ${SCALES:-1.25 1.5 1.75 2 dpi:120 dpi:144 dpi:192}; do
   name=x11-${scale/:/}

@@ -14,7 +14,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/../wayland/lib/session.sh"
 session_start
 E2E_PROGRAM=$probe E2E_ARTIFACTS=$(realpath -m "$2") E2E_NAME=scales-wayland
-source "$here/../wayland/lib/person.sh"
+source "$here/../wayland/lib/wayland_person.sh"
 
 # The session's user writes the probe's pictures and reads the hold file.
 share=$(session_dir)/share

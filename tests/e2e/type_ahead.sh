@@ -17,7 +17,7 @@ source "$here/lib/session.sh"
 # sent, which a window manager that holds clicks in the client area to
 # look at them does not let happen (see session.sh).
 session_start --wm-leaves-client-clicks
-source "$here/lib/person.sh"
+source "$here/lib/x11_person.sh"
 source "$here/lib/type_ahead.sh"
 command -v setxkbmap >/dev/null || session_die "setxkbmap is not installed (Debian: x11-xkb-utils)"
 

@@ -11,7 +11,7 @@ E2E_PROGRAM=$1 E2E_ARTIFACTS=$2 wm=$3 E2E_NAME=window_managers_$3
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/lib/session.sh"
 session_start --wm "$wm"
-source "$here/lib/person.sh"
+source "$here/lib/x11_person.sh"
 
 expected_frame="71 186 400 235"
 

@@ -25,7 +25,7 @@ source "$here/../lib/session.sh"
 # openbox lets the click through, so that keys sent in the same instant
 # reach the program before the click, whatever the program does: it goes.
 wine_session_start --wm-leaves-client-clicks "$E2E_BUILD"
-source "$here/../../e2e/lib/person.sh"
+source "$here/../../e2e/lib/x11_person.sh"
 source "$here/lib/windows_person.sh"
 
 tries=${E2E_TYPE_AHEAD_TRIES:-3}

@@ -1,14 +1,14 @@
-# The person of the Linux end-to-end tests (tests/e2e/lib/person.sh) in
+# The person of the Linux end-to-end tests (tests/e2e/lib/x11_person.sh) in
 # front of min_max.exe under Wine: the same keyboard, mouse and clipboard
 # through XTEST, with what differs on Windows put back in its place. Wine
 # draws the frames and title bars itself, so the close box is where the
 # window says it is; the error box is the system's message box, whose text
 # Wine's box does not copy on Ctrl+C, so the probe reads it as a screen
 # reader would. Sourced after wine_session_start (tests/wine/lib/session.sh)
-# and person.sh.
+# and x11_person.sh.
 #
 # Needs: E2E_PROGRAM (min_max.exe), E2E_PROBE (probe.exe), and what
-# person.sh needs.
+# x11_person.sh needs.
 
 [ -f "$E2E_PROBE" ] || session_die "no probe at $E2E_PROBE"
 
@@ -58,7 +58,7 @@ app_start() {
   _e2e_run=$((_e2e_run + 1))
   [ -z "$APP_PID" ] || die "app_start while the program still runs"
   local log info window origin attempt state status
-  log="$E2E_ARTIFACTS/$E2E_NAME-$(printf '%02d' "$_e2e_run").log"
+  log=$(app_log)
   for attempt in 1 2; do
     wine_spawn "$E2E_PROGRAM" >"$log" 2>&1 &
     APP_PID=$!
@@ -118,6 +118,18 @@ _wait_start_focus() {
   wait_focus "$APP_WID" "the main window Form1"
 }
 
+# The controls by their places in the stored layout.
+declare -A NAME_AT=(
+  [88,48]=Edit1 [88,96]=Edit2 [88,144]=Edit3 [176,64]=Button1 [176,128]=Button2 [176,96]=Button3
+)
+# Which control of the main window has the keyboard now.
+focused() {
+  local hwnd place
+  hwnd=$(probe focus "$APP_HWND" | fact focus)
+  place=$(probe children "$APP_HWND" | awk -v h="$hwnd" '$1 == h { print $4 "," $5 }')
+  printf '%s\n' "${NAME_AT[$place]:-${hwnd:-nothing}}"
+}
+
 # The X window is the whole Windows window, frame and title bar included.
 click_control() { # name
   local xy
@@ -134,6 +146,8 @@ click_close_box_of() { # title
   [ ${#xy[@]} -eq 2 ] || die "window \"$1\" shows no close box"
   xdotool mousemove "${xy[0]}" "${xy[1]}" click 1
 }
+
+close_dialog() { click_close_box_of "Wprowadz liczbe"; }
 
 ERR_TEXT="" ERR_SHOWN="" ERR_BUTTONS="" ERR_ICON="" ERR_MAIN_ENABLED=""
 
@@ -227,13 +241,6 @@ boxes_seen() { # prints the new boxes the watch saw, and stops it
   wait "$_box_watch_pid" 2>/dev/null || true
   _box_watch_pid=""
   sort -u "$(session_dir)/boxes" | grep -v -x -F -f "$(session_dir)/boxes-before" || true
-}
-
-# The three boxes, read back by select-all and Ctrl+C.
-expect_boxes() { # what minimum maximum average
-  expect_box "$1: minimum" Edit1 "$2"
-  expect_box "$1: maximum" Edit2 "$3"
-  expect_box "$1: average" Edit3 "$4"
 }
 
 # No dialog box of the program with this title is showing (the application
