@@ -47,10 +47,14 @@ click_at() { # wid x y (in the window's client area)
   xdotool mousemove --window "$1" "$2" "$3" click 1
 }
 
+# Where the client area lies in the main window's X window: at its origin
+# here, where the window manager draws the frame outside it.
+_client_dx=0 _client_dy=0
+
 click_control() { # name
   local xy
   read -r -a xy <<<"${CONTROL_AT[$1]}"
-  click_at "$APP_WID" "${xy[0]}" "${xy[1]}"
+  click_at "$APP_WID" "$((xy[0] + _client_dx))" "$((xy[1] + _client_dy))"
 }
 
 focus_control() { # name
@@ -139,6 +143,25 @@ expect_close_box_only() { # wid what
   expect_eq "$2 asks for no minimize or maximize function" 0 "$((mwm_functions & 0x18))"
   expect_eq "$2 asks for no minimize or maximize button" 0 "$((mwm_decorations & 0x60))"
   expect_eq "$2 asks for a close box" 32 "$((mwm_functions & 0x20))"
+}
+
+# No dialog or error box of the program is open.
+no_box_open() { no_window_named "Wprowadz liczbe" && no_window_named min_max; }
+
+# Closes the program's dialog (by Escape) and error box (by Enter) where
+# they are open; fails if an error box was.
+close_open_boxes() {
+  local dlg err
+  dlg=$(_visible_window_named "Wprowadz liczbe")
+  if [ -n "$dlg" ]; then
+    xdotool key --window "$dlg" Escape || true
+    poll no_window_named "Wprowadz liczbe" || true
+  fi
+  err=$(_visible_window_named min_max)
+  [ -n "$err" ] || return 0
+  xdotool windowactivate --sync "$err" key Return 2>/dev/null || true
+  poll no_window_named min_max || true
+  return 1
 }
 
 # The program is still running and shows no dialog or error box.

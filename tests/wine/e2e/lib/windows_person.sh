@@ -50,10 +50,10 @@ _probe_only_reads() { # command
 fact() { sed -n "s/^$1=//p"; }
 
 APP_HWND=""
-_client_dx=0 _client_dy=0
 
 # Starts min_max.exe and waits until its window is up and has the keyboard;
-# notes where its client area lies in its X window, for clicks.
+# notes where its client area lies in its X window, for clicks: the X
+# window is the whole Windows window, frame and title bar included.
 app_start() {
   _e2e_run=$((_e2e_run + 1))
   [ -z "$APP_PID" ] || die "app_start while the program still runs"
@@ -127,14 +127,17 @@ focused() {
   local hwnd place
   hwnd=$(probe focus "$APP_HWND" | fact focus)
   place=$(probe children "$APP_HWND" | awk -v h="$hwnd" '$1 == h { print $4 "," $5 }')
-  printf '%s\n' "${NAME_AT[$place]:-${hwnd:-nothing}}"
+  [ -n "$place" ] && [ -n "${NAME_AT[$place]:-}" ] && { printf '%s\n' "${NAME_AT[$place]}"; return 0; }
+  printf '%s\n' "${hwnd:-nothing}"
 }
 
-# The X window is the whole Windows window, frame and title bar included.
-click_control() { # name
-  local xy
-  read -r -a xy <<<"${CONTROL_AT[$1]}"
-  click_at "$APP_WID" "$((xy[0] + _client_dx))" "$((xy[1] + _client_dy))"
+# Where Wine's caption buttons put a window's close box, the right-most,
+# a title bar high (the X window is the whole Windows window): close
+# enough for a click, without asking the window.
+close_box_point() { # wid
+  local g
+  read -r -a g <<<"$(frame_geometry "$1")" || return 1
+  echo "$((g[0] + g[2] - 14)) $((g[1] + 12))"
 }
 
 # Clicks the close box of the visible window with this title, where the
@@ -211,6 +214,22 @@ expect_error_box() { # what message [screenshot name]
 open_boxes() {
   probe find --exe "$APP_EXE" --class '#32770' --visible
   probe find --exe "$APP_EXE" --class vcl.Dialog --visible
+}
+
+no_box_open() { [ -z "$(open_boxes)" ]; }
+
+# Closes the program's dialog and error box where they are open, as their
+# close boxes would (the dialog then shows its error box); fails if an
+# error box was.
+close_open_boxes() {
+  local i box error_box=0
+  for ((i = 0; i < 3; i++)); do
+    no_box_open && break
+    [ -n "$(probe find --exe "$APP_EXE" --class '#32770' --visible)" ] && error_box=1
+    for box in $(open_boxes); do probe close "$box" >/dev/null || true; done
+    poll no_box_open || true
+  done
+  [ "$error_box" = 0 ]
 }
 
 # The program is still running and shows no dialog or error box.
