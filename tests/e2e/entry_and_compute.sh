@@ -5,12 +5,8 @@
 # right after a click); "Oblicz" on the empty list.
 # Usage: entry_and_compute.sh <min_max> <artifacts folder>
 set -euo pipefail
-E2E_PROGRAM=$1 E2E_ARTIFACTS=$2 E2E_NAME=entry_and_compute
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$here/lib/session.sh"
-session_start
-source "$here/lib/x11_person.sh"
-source "$here/lib/scenarios.sh"
+E2E_NAME=entry_and_compute
+source "$(dirname "${BASH_SOURCE[0]}")/lib/x11_script.sh"
 
 entries_and_oblicz
 one_entry_and_oblicz

@@ -5,12 +5,8 @@
 # 5, the failures, 7 still give minimum 5 and maximum 7.
 # Usage: entry_errors.sh <min_max> <artifacts folder>
 set -euo pipefail
-E2E_PROGRAM=$1 E2E_ARTIFACTS=$2 E2E_NAME=entry_errors
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$here/lib/session.sh"
-session_start
-source "$here/lib/x11_person.sh"
-source "$here/lib/scenarios.sh"
+E2E_NAME=entry_errors
+source "$(dirname "${BASH_SOURCE[0]}")/lib/x11_script.sh"
 
 # The dialog is of a fixed size, with a close box only; so is the error box.
 dialog_facts() {

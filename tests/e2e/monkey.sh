@@ -6,11 +6,8 @@
 #
 # Usage: monkey.sh <min_max> <artifacts folder>
 set -euo pipefail
-E2E_PROGRAM=$1 E2E_ARTIFACTS=$2 E2E_NAME=monkey
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$here/lib/session.sh"
-session_start
-source "$here/lib/x11_person.sh"
+E2E_NAME=monkey
+source "$(dirname "${BASH_SOURCE[0]}")/lib/x11_script.sh"
 
 # A desktop session's runtime folder; without it Qt says so on stderr.
 export XDG_RUNTIME_DIR

@@ -4,12 +4,8 @@
 # keys on the buttons, Enter and Escape pressing nothing.
 # Usage: start_and_keys.sh <min_max> <artifacts folder>
 set -euo pipefail
-E2E_PROGRAM=$1 E2E_ARTIFACTS=$2 E2E_NAME=start_and_keys
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$here/lib/session.sh"
-session_start
-source "$here/lib/x11_person.sh"
-source "$here/lib/scenarios.sh"
+E2E_NAME=start_and_keys
+source "$(dirname "${BASH_SOURCE[0]}")/lib/x11_script.sh"
 
 step "start: the window's place, size and title; the focus in Edit1"
 windows_watch_start

@@ -10,14 +10,12 @@
 # Oblicz typed in one go; and all of it once more with every core busy.
 # Usage: type_ahead.sh <min_max> <artifacts folder>
 set -euo pipefail
-E2E_PROGRAM=$1 E2E_ARTIFACTS=$2 E2E_NAME=type_ahead
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$here/lib/session.sh"
+E2E_NAME=type_ahead
 # The click and the keys must reach the program in the order they were
 # sent, which a window manager that holds clicks in the client area to
 # look at them does not let happen (see session.sh).
-session_start --wm-leaves-client-clicks
-source "$here/lib/x11_person.sh"
+E2E_SESSION_OPTIONS=(--wm-leaves-client-clicks)
+source "$(dirname "${BASH_SOURCE[0]}")/lib/x11_script.sh"
 source "$here/lib/type_ahead.sh"
 command -v setxkbmap >/dev/null || session_die "setxkbmap is not installed (Debian: x11-xkb-utils)"
 [ -n "${E2E_XTEST_BATCH:-}" ] && [ -x "$E2E_XTEST_BATCH" ] ||

@@ -5,12 +5,8 @@
 # keys, a person's pace, each key once its window has the keyboard.
 # Usage: entry_and_compute.sh <min_max> <artifacts folder>
 set -euo pipefail
-E2E_PROGRAM=$1 E2E_ARTIFACTS=$2 E2E_NAME=entry_and_compute
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$here/lib/session.sh"
-session_start
-source "$here/lib/wayland_person.sh"
-source "$here/../e2e/lib/scenarios.sh"
+E2E_NAME=entry_and_compute
+source "$(dirname "${BASH_SOURCE[0]}")/lib/wayland_script.sh"
 
 entries_and_oblicz
 one_entry_and_oblicz

@@ -6,12 +6,8 @@
 # minimum 5 and maximum 7.
 # Usage: entry_errors.sh <min_max> <artifacts folder>
 set -euo pipefail
-E2E_PROGRAM=$1 E2E_ARTIFACTS=$2 E2E_NAME=entry_errors
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$here/lib/session.sh"
-session_start
-source "$here/lib/wayland_person.sh"
-source "$here/../e2e/lib/scenarios.sh"
+E2E_NAME=entry_errors
+source "$(dirname "${BASH_SOURCE[0]}")/lib/wayland_script.sh"
 
 # sway tiles every window but those that ask for a fixed size or name a
 # parent window (this session floats only the main window itself).

@@ -6,12 +6,8 @@
 # away ends it with 1.
 # Usage: program_ends.sh <min_max> <artifacts folder>
 set -euo pipefail
-E2E_PROGRAM=$1 E2E_ARTIFACTS=$2 E2E_NAME=program_ends
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$here/lib/session.sh"
-session_start
-source "$here/lib/wayland_person.sh"
-source "$here/../e2e/lib/scenarios.sh"
+E2E_NAME=program_ends
+source "$(dirname "${BASH_SOURCE[0]}")/lib/wayland_script.sh"
 
 koniec_with_numbers_entered
 

@@ -7,12 +7,8 @@
 # lies wholly on the screen at the size it asks for.
 # Usage: start_and_keys.sh <min_max> <artifacts folder>
 set -euo pipefail
-E2E_PROGRAM=$1 E2E_ARTIFACTS=$2 E2E_NAME=start_and_keys
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$here/lib/session.sh"
-session_start
-source "$here/lib/wayland_person.sh"
-source "$here/../e2e/lib/scenarios.sh"
+E2E_NAME=start_and_keys
+source "$(dirname "${BASH_SOURCE[0]}")/lib/wayland_script.sh"
 
 step "start: title, app_id, a native window, its size, the focus in Edit1"
 windows_watch_start

@@ -11,15 +11,11 @@
 # keys were lost (tests/e2e/lib/type_ahead.sh).
 # Usage: type_ahead.sh <min_max> <artifacts folder> [--busy]
 set -euo pipefail
-E2E_PROGRAM=$1 E2E_ARTIFACTS=$2 E2E_NAME=type_ahead
-busy=0
+E2E_NAME=type_ahead busy=0
 if [ "${3:-}" = --busy ]; then
   busy=1 E2E_NAME=type_ahead_busy
 fi
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$here/lib/session.sh"
-session_start
-source "$here/lib/wayland_person.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/wayland_script.sh"
 source "$here/../e2e/lib/type_ahead.sh"
 
 type_ahead_send() { # road what

@@ -261,3 +261,18 @@ end_by_signals() {
     expect_eq "SIG$signal during the dialog: no error text on stderr" "" "$(grep -F 'valid integer' "$log" || true)"
   done
 }
+
+# --- the layout at a scale ----------------------------------------------------
+
+# What the widget suite's layout probe (the program's window on the real
+# backend, run with --probe-layout) wrote of one scale, its output shown:
+# it ended with 0, drew at the device pixel ratio wanted, found nothing cut
+# or covered, and checked the input dialog and the error box too.
+expect_layout_probe_clean() { # name status output ratio
+  cat "$3"
+  [ "$2" -eq 0 ] || die "$1: the probe ended with $2: $(cat "$3.err")"
+  grep -q '^ratio ' "$3" || die "$1: the probe said nothing of the screen"
+  [ "$(awk '/^ratio / { print $2 }' "$3")" = "$4" ] || die "$1: not drawn at a device pixel ratio of $4"
+  grep -q '^fault:' "$3" && die "$1: $(grep '^fault:' "$3" | tr '\n' ' ')"
+  grep -qx 'dialog checked' "$3" && grep -qx 'error box checked' "$3" || die "$1: a box was not checked"
+}

@@ -4,13 +4,8 @@
 # compute, text typed into the boxes overwritten, "Oblicz" on the empty list.
 # Usage: entry_and_compute.sh <build dir> <min_max.exe> <probe.exe> <artifacts folder>
 set -euo pipefail
-E2E_BUILD=$1 E2E_PROGRAM=$2 E2E_PROBE=$3 E2E_ARTIFACTS=$4 E2E_NAME=entry_and_compute
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$here/../lib/session.sh"
-wine_session_start "$E2E_BUILD"
-source "$here/../../e2e/lib/x11_person.sh"
-source "$here/lib/windows_person.sh"
-source "$here/../../e2e/lib/scenarios.sh"
+E2E_NAME=entry_and_compute
+source "$(dirname "${BASH_SOURCE[0]}")/lib/windows_script.sh"
 
 entries_and_oblicz
 one_entry_and_oblicz

@@ -8,13 +8,8 @@
 # message.
 # Usage: entry_errors.sh <build dir> <min_max.exe> <probe.exe> <artifacts folder>
 set -euo pipefail
-E2E_BUILD=$1 E2E_PROGRAM=$2 E2E_PROBE=$3 E2E_ARTIFACTS=$4 E2E_NAME=entry_errors
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$here/../lib/session.sh"
-wine_session_start "$E2E_BUILD"
-source "$here/../../e2e/lib/x11_person.sh"
-source "$here/lib/windows_person.sh"
-source "$here/../../e2e/lib/scenarios.sh"
+E2E_NAME=entry_errors
+source "$(dirname "${BASH_SOURCE[0]}")/lib/windows_script.sh"
 
 # The dialog: caption, prompt, buttons, the focus in its edit box, the main
 # window disabled meanwhile, its place on the screen.

@@ -10,12 +10,8 @@
 #
 # Usage: monkey.sh <build dir> <min_max.exe> <probe.exe> <artifacts folder>
 set -euo pipefail
-E2E_BUILD=$1 E2E_PROGRAM=$2 E2E_PROBE=$3 E2E_ARTIFACTS=$4 E2E_NAME=wine-monkey
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$here/../lib/session.sh"
-wine_session_start "$E2E_BUILD"
-source "$here/../../e2e/lib/x11_person.sh"
-source "$here/lib/windows_person.sh"
+E2E_NAME=wine-monkey
+source "$(dirname "${BASH_SOURCE[0]}")/lib/windows_script.sh"
 
 MONKEY_SEED=${MONKEY_SEED:-20261225}
 source "$here/../../e2e/lib/monkey.sh"

@@ -6,13 +6,8 @@
 # --end-session` does, also while the input dialog or an error box is open.
 # Usage: program_ends.sh <build dir> <min_max.exe> <probe.exe> <artifacts folder>
 set -euo pipefail
-E2E_BUILD=$1 E2E_PROGRAM=$2 E2E_PROBE=$3 E2E_ARTIFACTS=$4 E2E_NAME=program_ends
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$here/../lib/session.sh"
-wine_session_start "$E2E_BUILD"
-source "$here/../../e2e/lib/x11_person.sh"
-source "$here/lib/windows_person.sh"
-source "$here/../../e2e/lib/scenarios.sh"
+E2E_NAME=program_ends
+source "$(dirname "${BASH_SOURCE[0]}")/lib/windows_script.sh"
 
 # What the program shows on its way out, as Windows has it: its boxes.
 end_watch_start() { box_watch_start; }

@@ -17,20 +17,16 @@
 # that layout reads them.
 # Usage: type_ahead.sh <build dir> <min_max.exe> <probe.exe> <artifacts folder> [--busy]
 set -euo pipefail
-E2E_BUILD=$1 E2E_PROGRAM=$2 E2E_PROBE=$3 E2E_ARTIFACTS=$4 E2E_NAME=type_ahead
-busy=0
+E2E_NAME=type_ahead busy=0
 if [ "${5:-}" = --busy ]; then
   busy=1 E2E_NAME=type_ahead_busy
 fi
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$here/../lib/session.sh"
 # Windows' own window manager never holds a click back. openbox's binding
 # of clicks in a client area (focus and raise) freezes the pointer until
 # openbox lets the click through, so that keys sent in the same instant
 # reach the program before the click, whatever the program does: it goes.
-wine_session_start --wm-leaves-client-clicks "$E2E_BUILD"
-source "$here/../../e2e/lib/x11_person.sh"
-source "$here/lib/windows_person.sh"
+E2E_SESSION_OPTIONS=(--wm-leaves-client-clicks)
+source "$(dirname "${BASH_SOURCE[0]}")/lib/windows_script.sh"
 source "$here/../../e2e/lib/type_ahead.sh"
 
 focus_on() { [ "$(focused)" = "$1" ] && no_box_open; }
