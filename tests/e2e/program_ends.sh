@@ -12,13 +12,11 @@ koniec_with_numbers_entered
 
 step "Alt+F4 on the main window"
 app_start
-end_watch_start
 keys alt+F4
 expect_end "Alt+F4"
 
 step "the main window's close box"
 app_start
-end_watch_start
 click_close_box "$APP_WID"
 expect_end "close box"
 
@@ -46,11 +44,10 @@ program_log=$(app_log)
 press Button1
 wait_dialog
 xdotool windowclose "$DLG_WID"
-expect_error_box "the dialog destroyed from outside" "'' is not a valid integer value." dialog-destroyed
+expect_error_box "the dialog destroyed from outside" "$(not_an_integer "")" dialog-destroyed
 enter_number 4
 press Button3
 expect_box "after the dialog was destroyed: an entry and Oblicz" Edit1 4
-end_watch_start
 press Button2
 expect_end "Koniec after the dialog was destroyed"
 expect_eq "the dialog destroyed from outside: stderr" "" "$(cat "$program_log")"
@@ -72,7 +69,6 @@ expect_quiet "after the error box was destroyed"
 enter_number 7
 press Button3
 expect_box "after the error box was destroyed: an entry and Oblicz" Edit1 7
-end_watch_start
 press Button2
 expect_end "Koniec after the error box was destroyed"
 expect_eq "the error box destroyed from outside: stderr" "" "$(cat "$program_log")"

@@ -13,7 +13,6 @@ koniec_with_numbers_entered
 
 step "the compositor closes the main window"
 app_start
-end_watch_start
 close_window "$APP_WID"
 expect_end "the compositor's close"
 

@@ -28,8 +28,11 @@ type_ahead_send() { # road what
 # The keys that read the boxes queue behind the typed ones.
 type_ahead_settle() { :; }
 
+# A program that has ended is one where a Tab went astray before the last
+# Space, which then pressed "Koniec".
 type_ahead_end_checks() { # what
   local made
+  expect_true "$1: the program still runs" app_alive
   expect_eq "$1: the program's windows at the end" '"Form1" (focused)' "$(_views_described)"
   made=$(windows_made)
   expect_eq "$1: error boxes shown" 0 "$(grep -cxF min_max <<<"$made" || true)"

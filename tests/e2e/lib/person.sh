@@ -9,21 +9,27 @@
 #                           space, Return, ctrl+a, shift+Tab)
 #   keys_at_once KEY...     the same, as fast as the keyboard sends them
 #   type_text TEXT          text at a person's pace
-#   focus_control NAME      the keyboard to a control of the main window
-#                           (Edit1..Edit3, Button1..Button3) as a person
-#                           there gets it there
-#   press NAME              a button of the main window pressed so
+#   focus_control NAME      the keyboard to an edit box of the main window
+#                           (Edit1..Edit3) as a person there gets it there
+#                           (on X11 a click, which on a button presses it)
+#   press NAME              a button of the main window (Button1..Button3)
+#                           pressed as a person there presses it
+#   close_dialog            the input dialog closed as the window system
+#                           closes a window (its close box, the compositor)
 #   window_named TITLE      the id of the program's window with that title
 #   window_title ID         a window's title
 #   _has_focus ID, _gone ID
 #   _focus_described        where the keyboard is, for a failure's message
 #   _app_spawn LOG &        the program, started in the background
+#   app_owner               what tells the program's windows from others
 #   clipboard_mark, _clip_changed, _clip_read
 #                           a mark that a copy that follows replaces, whether
 #                           one has, what it is
 #   _watch_spawn LOG &, _watch_ready LOG
 #                           a record of the windows made, and when it has
 #                           begun
+#   windows_made [OWNER]    ends the record; a line for each window the
+#                           program made meanwhile
 #   shot NAME               a screenshot
 #   expect_quiet WHAT       no dialog or error box open, the program running
 #
