@@ -44,7 +44,7 @@ machine_shortcut="$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/min
 
 # The person's functions start the installed program.
 E2E_PROGRAM=$machine_folder/min_max.exe
-source "$e2e/../../e2e/lib/person.sh"
+source "$e2e/../../e2e/lib/x11_person.sh"
 source "$e2e/lib/windows_person.sh"
 
 reg_value() { probe regvalue "$1" "$2" 2>/dev/null || true; } # key name

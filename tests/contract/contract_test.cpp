@@ -13,6 +13,7 @@
 
 #include "tests/contract/native_user.h"
 #include "tests/support/recording_events.h"
+#include "tests/support/small_form.h"
 #include "vcl/driver/platform.h"
 
 namespace vcl::driver {
@@ -37,55 +38,18 @@ bool Contains(const Rect& outer, const Rect& inner) {
          inner.Top + inner.Height <= outer.Top + outer.Height;
 }
 
-// The core's window, which also hears of frames learnt late.
-struct FormEvents : RecordingWindow {
-  int frameChanges = 0;
-  void NativeFrameChanged() noexcept override { ++frameChanges; }
-};
-
-// A window like the program's, built as the core builds it: a label, two
-// edit boxes and two buttons.
-struct SmallForm {
-  FormEvents events;
-  RecordingControl labelEvents, edit1Events, edit2Events, button1Events, button2Events;
-  std::unique_ptr<WindowPeer> window;
-  std::unique_ptr<ControlPeer> label, edit1, edit2, button1, button2;
-
-  explicit SmallForm(const WindowOptions& options = {}, Rect bounds = {71, 186, 400, 235}) {
-    window = platform->MakeWindow(events, options);
-    window->SetBounds(bounds);
-    window->SetCaption(options.style == WindowStyle::Dialog ? "Wprowadz liczbe" : "Form1");
-    window->SetColor(vcl::clBtnFace);
-    window->SetFont(vcl::TFont{});
-    Size extent;
-    auto make = [&](ControlKind kind, RecordingControl& ev, Rect at, const char* text) {
-      auto peer = window->CreateControl(kind, ev);
-      if (kind == ControlKind::Edit) peer->SetMaxLength(0);
-      if (kind == ControlKind::Button) peer->SetDefault(false);
-      if (kind == ControlKind::Label) peer->SetWordWrap(false);
-      peer->SetBounds(at);
-      peer->SetFont(vcl::TFont{});
-      peer->SetColor(kind == ControlKind::Edit ? vcl::clWindow : vcl::clBtnFace);
-      peer->SetText(text);
-      extent.Width = std::max(extent.Width, at.Left + at.Width);
-      extent.Height = std::max(extent.Height, at.Top + at.Height);
-      return peer;
-    };
-    label = make(ControlKind::Label, labelEvents, {16, 48, 56, 19}, "Minimum");
-    edit1 = make(ControlKind::Edit, edit1Events, {88, 48, 73, 21}, "");
-    edit2 = make(ControlKind::Edit, edit2Events, {88, 96, 73, 21}, "");
-    button1 = make(ControlKind::Button, button1Events, {176, 64, 113, 25}, "Wprowadz dane");
-    button2 = make(ControlKind::Button, button2Events, {176, 96, 113, 25}, "Oblicz");
-    // What the controls reach, told once they are all placed.
-    window->SetContentExtent(extent);
-  }
+// A window like the program's, each control set up as the core sets it up.
+struct SmallForm : seam_test::SmallFormBase {
+  explicit SmallForm(const WindowOptions& options = {}, Rect bounds = {71, 186, 400, 235})
+      : SmallFormBase(*platform, options,
+                      {bounds, options.style == WindowStyle::Dialog ? "Wprowadz liczbe" : "Form1", vcl::TFont{},
+                       [](ControlKind kind, ControlPeer& peer) {
+                         if (kind == ControlKind::Edit) peer.SetMaxLength(0);
+                         if (kind == ControlKind::Button) peer.SetDefault(false);
+                         if (kind == ControlKind::Label) peer.SetWordWrap(false);
+                       }}) {}
   ~SmallForm() {
-    label.reset();
-    edit1.reset();
-    edit2.reset();
-    button1.reset();
-    button2.reset();
-    window.reset();
+    Destroy();
     user->Settle();
   }
 
@@ -237,7 +201,7 @@ class FrameMargins : public Contract, public ::testing::WithParamInterface<Frame
 // The outer frame is the client area and the frame around it: a window the
 // core places by its client size gets exactly that client area.
 TEST_P(FrameMargins, AreWhatTheFrameAddsAroundTheClientArea) {
-  FormEvents events;
+  RecordingWindow events;
   auto window = platform->MakeWindow(events, {GetParam().style, nullptr});
   const Margins before = window->FrameMargins();
   for (int side : {before.Left, before.Top, before.Right, before.Bottom}) EXPECT_GE(side, 0);

@@ -8,13 +8,9 @@
 # screen at each scale goes to artifacts/, beside the probe's own.
 # Usage: scales.sh <widget_window> <artifacts folder>
 set -euo pipefail
-[ $# -eq 2 ] || { echo "usage: $0 <widget_window> <artifacts folder>" >&2; exit 2; }
-probe=$(realpath "$1")
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$here/lib/session.sh"
-session_start
-E2E_PROGRAM=$probe E2E_ARTIFACTS=$(realpath -m "$2") E2E_NAME=scales
-source "$here/lib/person.sh"
+E2E_NAME=scales
+source "$(dirname "${BASH_SOURCE[0]}")/lib/x11_script.sh"
+probe=$(realpath "$E2E_PROGRAM")
 
 for scale in ${SCALES:-1.25 1.5 1.75 2 dpi:120 dpi:144 dpi:192}; do
   name=x11-${scale/:/}
@@ -37,14 +33,9 @@ for scale in ${SCALES:-1.25 1.5 1.75 2 dpi:120 dpi:144 dpi:192}; do
   touch "$hold"
   status=0
   wait "$pid" || status=$?
-  cat "$out"
-  [ "$status" -eq 0 ] || die "$name: the probe ended with $status: $(cat "$out.err")"
-  grep -q '^ratio ' "$out" || die "$name: the probe said nothing of the screen"
   want=${scale#dpi:}
   [ "$want" = "$scale" ] || want=$(awk -v d="$want" 'BEGIN { printf "%g", d / 96 }')
-  [ "$(awk '/^ratio / { print $2 }' "$out")" = "$want" ] || die "$name: not drawn at $want"
-  grep -q '^fault:' "$out" && die "$name: $(grep '^fault:' "$out" | tr '\n' ' ')"
-  grep -qx 'dialog checked' "$out" && grep -qx 'error box checked' "$out" || die "$name: a box was not checked"
+  expect_layout_probe_clean "$name" "$status" "$out" "$want"
   ((left >= 0 && top >= 0 && left + width <= 1024 && top + height <= 768)) ||
     die "$name: the frame $width x $height at $left,$top is not on the 1024x768 screen"
   echo "$name: frame $width x $height at $left,$top"

@@ -12,7 +12,7 @@ source "$here/lib/session.sh"
 session_start
 mkdir -p "$(dirname "$out")"
 E2E_PROGRAM=$program E2E_ARTIFACTS=$(session_dir)/artifacts E2E_NAME=screenshot
-source "$here/lib/person.sh"
+source "$here/lib/x11_person.sh"
 
 app_start
 # Let the first paint settle; nothing is measured here.

@@ -14,7 +14,7 @@ session_start
 bin=$(session_dir)/bin
 mkdir -p "$bin"
 E2E_PROGRAM=$bin/unset
-source "$here/lib/person.sh"
+source "$here/lib/x11_person.sh"
 
 empty_list_message="Nie wprowadzono zadnej liczby."
 

@@ -6,46 +6,20 @@
 # fast typist's pace (15 ms between the events, which puts keys into the
 # moments while the dialog opens), then "Oblicz" shows all three; the same
 # with two keyboard layouts, the second active (the keys must arrive as
-# that layout reads them); every entry and Oblicz typed in one go; and all
-# of it once more with every core busy.
+# that layout reads them: tests/e2e/lib/type_ahead.sh); every entry and
+# Oblicz typed in one go; and all of it once more with every core busy.
 # Usage: type_ahead.sh <min_max> <artifacts folder>
 set -euo pipefail
-E2E_PROGRAM=$1 E2E_ARTIFACTS=$2 E2E_NAME=type_ahead
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$here/lib/session.sh"
+E2E_NAME=type_ahead
 # The click and the keys must reach the program in the order they were
 # sent, which a window manager that holds clicks in the client area to
 # look at them does not let happen (see session.sh).
-session_start --wm-leaves-client-clicks
-source "$here/lib/person.sh"
+E2E_SESSION_OPTIONS=(--wm-leaves-client-clicks)
+source "$(dirname "${BASH_SOURCE[0]}")/lib/x11_script.sh"
 source "$here/lib/type_ahead.sh"
 command -v setxkbmap >/dev/null || session_die "setxkbmap is not installed (Debian: x11-xkb-utils)"
-
-# Each entry with the pause between its events, in milliseconds.
-entries=(-12 34 -5)
-pauses=(0 15 0)
-
-# The entries by one road, then Oblicz.
-entries_typed_ahead() { # road what [tool options...]
-  local road=$1 what=$2
-  shift 2
-  app_start
-  type_ahead_prepare "$road"
-  local i
-  for i in "${!entries[@]}"; do
-    if ! type_ahead_entry "$road" "${entries[i]}" "${pauses[i]}" "$@" || ! type_ahead_done; then
-      expect_eq "$what: the entry ${entries[i]} typed ahead" "entered" "keys lost"
-    fi
-  done
-  shot "$road"
-  "$E2E_XTEST_BATCH" lock:0 # reading the boxes types in the first layout
-  click_control Button3
-  expect_box "$what: minimum of ${entries[*]}" Edit1 -12
-  expect_box "$what: maximum of ${entries[*]}" Edit2 34
-  expect_box "$what: average of ${entries[*]}" Edit3 "5,67"
-  expect_quiet "$what"
-  app_kill
-}
+[ -n "${E2E_XTEST_BATCH:-}" ] && [ -x "$E2E_XTEST_BATCH" ] ||
+  session_die "E2E_XTEST_BATCH names no XTEST batch tool (built from tests/e2e/tools/xtest_batch.cpp)"
 
 # Every entry and Oblicz in one batch, by the keyboard alone: keys typed
 # after the Enter that answers a dialog are no part of its answer; they
@@ -55,39 +29,27 @@ all_at_once() { # what
   app_start
   type_ahead_prepare space
   local actions=() text sym
-  for text in "${entries[@]}"; do
+  for text in "${typed_ahead_entries[@]}"; do
     actions+=(key:space)
-    while read -r sym; do actions+=("key:$sym"); done < <(_type_ahead_keysyms "$text")
+    while read -r sym; do actions+=("key:$sym"); done < <(keys_of_number "$text")
     actions+=(key:Return)
   done
   actions+=(key:Tab key:Tab key:space) # over Koniec to Oblicz
   "$E2E_XTEST_BATCH" "${actions[@]}"
-  _oblicz_done() { [ "$(_visible_window_named "Wprowadz liczbe")$(_visible_window_named min_max)" = "" ] && _has_focus "$APP_WID"; }
+  _oblicz_done() { no_box_open && _has_focus "$APP_WID"; }
   poll _oblicz_done || true
-  expect_box "$1: minimum of ${entries[*]}" Edit1 -12
-  expect_box "$1: maximum of ${entries[*]}" Edit2 34
-  expect_box "$1: average of ${entries[*]}" Edit3 "5,67"
+  expect_boxes "$1: ${typed_ahead_entries[*]}" -12 34 "5,67"
   expect_quiet "$1"
   app_kill
 }
 
 all_roads() { # how
-  local road
-  for road in click space enter; do
-    step "$road on Wprowadz dane and the entry right after it ($1)"
-    entries_typed_ahead "$road" "$road, $1"
-  done
+  entries_typed_ahead_by_every_road "$1"
   step "every entry by Space and then Oblicz, all in one batch ($1)"
   all_at_once "all at once, $1"
   # The fr layout's keys for the text, as a person with a French keyboard
   # types it (the minus is the key 6 there, the digits need Shift).
-  setxkbmap -layout us,fr
-  for road in click space enter; do
-    step "$road and the entry with the layouts us,fr and fr active ($1)"
-    "$E2E_XTEST_BATCH" lock:1
-    entries_typed_ahead "$road" "$road, fr active, $1" --group 1
-  done
-  setxkbmap -layout us
+  entries_typed_ahead_by_every_road "fr active, $1" us,fr
 }
 
 all_roads "idle"

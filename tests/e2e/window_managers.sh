@@ -7,11 +7,9 @@
 # Usage: window_managers.sh <min_max> <artifacts folder> <window manager>
 #   window manager: openbox, fluxbox, xfwm4, icewm or metacity
 set -euo pipefail
-E2E_PROGRAM=$1 E2E_ARTIFACTS=$2 wm=$3 E2E_NAME=window_managers_$3
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$here/lib/session.sh"
-session_start --wm "$wm"
-source "$here/lib/person.sh"
+wm=${3:?usage: $0 <min_max> <artifacts folder> <window manager>}
+E2E_NAME=window_managers_$wm E2E_SESSION_OPTIONS=(--wm "$wm")
+source "$(dirname "${BASH_SOURCE[0]}")/lib/x11_script.sh"
 
 expected_frame="71 186 400 235"
 

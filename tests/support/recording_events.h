@@ -12,7 +12,7 @@ namespace seam_test {
 struct RecordingWindow : vcl::driver::WindowEvents {
   std::vector<vcl::driver::KeyPress> keys;
   std::function<bool(const vcl::driver::KeyPress&)> onKey;
-  int closeQueries = 0, closes = 0, activations = 0;
+  int closeQueries = 0, closes = 0, activations = 0, frameChanges = 0;
   bool mayClose = true;
   bool NativeKeyDown(const vcl::driver::KeyPress& key) noexcept override {
     keys.push_back(key);
@@ -24,6 +24,8 @@ struct RecordingWindow : vcl::driver::WindowEvents {
   }
   void NativeClose() noexcept override { ++closes; }
   void NativeActivate() noexcept override { ++activations; }
+  // A frame learnt late.
+  void NativeFrameChanged() noexcept override { ++frameChanges; }
 };
 
 struct RecordingControl : vcl::driver::ControlEvents {

@@ -6,58 +6,17 @@
 # away ends it with 1.
 # Usage: program_ends.sh <min_max> <artifacts folder>
 set -euo pipefail
-E2E_PROGRAM=$1 E2E_ARTIFACTS=$2 E2E_NAME=program_ends
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$here/lib/session.sh"
-session_start
-source "$here/lib/person.sh"
+E2E_NAME=program_ends
+source "$(dirname "${BASH_SOURCE[0]}")/lib/wayland_script.sh"
 
-expect_end() { # what
-  app_wait_exit
-  expect_eq "$1: exit code" 0 "$APP_RC"
-}
-
-step "Koniec, with numbers entered and text in the boxes"
-app_start
-type_text 12
-keys Tab Tab Tab # "Wprowadz dane"
-enter_number 4
-keys Tab space # "Koniec"
-expect_end "Koniec"
+koniec_with_numbers_entered
 
 step "the compositor closes the main window"
 app_start
-close_window "$APP_ID"
+close_window "$APP_WID"
 expect_end "the compositor's close"
 
-step "SIGTERM"
-app_start
-kill -TERM "$APP_PID"
-expect_end "SIGTERM"
-
-step "SIGHUP"
-app_start
-kill -HUP "$APP_PID"
-expect_end "SIGHUP"
-
-# No entry is converted and no error box is made on the way out, however
-# briefly.
-for signal in TERM HUP; do
-  step "SIG$signal while the input dialog is open"
-  app_start
-  program_pid=$APP_PID
-  program_log=$(app_log)
-  keys Tab Tab Tab space # "Wprowadz dane"
-  wait_dialog
-  type_text 8
-  windows_watch_start
-  kill -"$signal" "$APP_PID"
-  expect_end "SIG$signal during the dialog"
-  made=$(windows_made "$program_pid")
-  expect_eq "SIG$signal during the dialog: windows made after the signal" "" "$made"
-  expect_eq "SIG$signal during the dialog: no error text on stderr" "" "$(grep -F 'valid integer' "$program_log" || true)"
-  windows_watch_stop
-done
+end_by_signals
 
 # The compositor goes away under the program: it ends with 1 (as Qt ends
 # a program whose display is gone), not with a crash.

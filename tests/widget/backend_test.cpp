@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "tests/support/recording_events.h"
+#include "tests/support/small_form.h"
 #include "vcl/driver/platform.h"
 #include "vcl/qt/built_in_images.h"
 #include "vcl/qt/colors.h"
@@ -63,45 +64,12 @@ QWidget* WidgetOf(const std::unique_ptr<ControlPeer>& peer) {
   return static_cast<vcl::qt::ControlPeerBase*>(peer.get())->Widget();
 }
 
-// The core's window, which also hears of frames learnt late.
-struct FormEvents : RecordingWindow {
-  int frameChanges = 0;
-  void NativeFrameChanged() noexcept override { ++frameChanges; }
-};
-
-// A window like the program's, built through the seam: a label, two edit
-// boxes and two buttons.
-struct SmallForm {
-  FormEvents events;
-  RecordingControl labelEvents, edit1Events, edit2Events, button1Events, button2Events;
-  std::unique_ptr<WindowPeer> window;
-  std::unique_ptr<ControlPeer> label, edit1, edit2, button1, button2;
+// A window like the program's, and the widget that is it.
+struct SmallForm : seam_test::SmallFormBase {
   QWidget* native = nullptr;
 
-  explicit SmallForm(Platform& platform, const WindowOptions& options = {}) {
-    window = platform.MakeWindow(events, options);
-    window->SetBounds({71, 186, 400, 235});
-    window->SetCaption("Form1");
-    window->SetColor(vcl::clBtnFace);
-    window->SetFont(vcl::TFont{});
-    auto make = [&](ControlKind kind, RecordingControl& ev, Rect bounds, const char* text) {
-      auto peer = window->CreateControl(kind, ev);
-      peer->SetBounds(bounds);
-      peer->SetFont(vcl::TFont{});
-      peer->SetColor(kind == ControlKind::Edit ? vcl::clWindow : vcl::clBtnFace);
-      peer->SetText(text);
-      return peer;
-    };
-    label = make(ControlKind::Label, labelEvents, {16, 48, 56, 19}, "Minimum");
-    edit1 = make(ControlKind::Edit, edit1Events, {88, 48, 73, 21}, "");
-    edit2 = make(ControlKind::Edit, edit2Events, {88, 96, 73, 21}, "");
-    button1 = make(ControlKind::Button, button1Events, {176, 64, 113, 25}, "Wprowadz dane");
-    button2 = make(ControlKind::Button, button2Events, {176, 96, 113, 25}, "Oblicz");
-    // What the controls reach, as the core tells it: the buttons' right
-    // edge, Edit2's and Button2's bottom.
-    window->SetContentExtent({289, 121});
-    native = vcl::qt::NativeWidget(*window);
-  }
+  explicit SmallForm(Platform& platform, const WindowOptions& options = {})
+      : SmallFormBase(platform, options, {}), native(vcl::qt::NativeWidget(*window)) {}
 
   bool ShowAndActivate() {
     window->Show(ShowState::Normal);

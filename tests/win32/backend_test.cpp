@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "tests/support/recording_events.h"
+#include "tests/support/small_form.h"
 #include "vcl/driver/platform.h"
 #include "vcl/win32/accessibility.h"
 #include "vcl/win32/controls.h"
@@ -32,6 +33,7 @@
 using namespace vcl::driver;
 using vcl::win32::Utf8;
 using vcl::win32::Wide;
+using win32_test::AccessibleNameOf;
 using win32_test::ChildrenOf;
 using win32_test::OnNextModal;
 using win32_test::PostKey;
@@ -71,45 +73,19 @@ vcl::TFont SerifFont(int height) {
   return font;
 }
 
-// A window like the program's, built through the seam: a label, two edit
-// boxes and two buttons.
-struct SmallForm {
-  RecordingWindow events;
-  RecordingControl labelEvents, edit1Events, edit2Events, button1Events, button2Events;
-  std::unique_ptr<WindowPeer> window;
-  std::unique_ptr<ControlPeer> label, edit1, edit2, button1, button2;
+// A window like the program's, its label in a serif face, and its handle.
+struct SmallForm : seam_test::SmallFormBase {
   HWND hwnd = nullptr;
 
-  SmallForm() {
-    window = thePlatform->MakeWindow(events, {});
-    window->SetBounds({71, 186, 400, 235});
-    window->SetCaption("Form1");
-    window->SetColor(vcl::clBtnFace);
-    window->SetFont(vcl::TFont{});
-    auto make = [&](ControlKind kind, RecordingControl& ev, Rect bounds, const char* text, vcl::TFont font) {
-      auto peer = window->CreateControl(kind, ev);
-      peer->SetBounds(bounds);
-      peer->SetFont(font);
-      peer->SetColor(kind == ControlKind::Edit ? vcl::clWindow : vcl::clBtnFace);
-      peer->SetText(text);
-      return peer;
-    };
-    label = make(ControlKind::Label, labelEvents, {16, 48, 56, 19}, "Minimum", SerifFont(16));
-    edit1 = make(ControlKind::Edit, edit1Events, {88, 48, 73, 21}, "", vcl::TFont{});
-    edit2 = make(ControlKind::Edit, edit2Events, {88, 96, 73, 21}, "", vcl::TFont{});
-    button1 = make(ControlKind::Button, button1Events, {176, 64, 113, 25}, "Wprowadz dane", vcl::TFont{});
-    button2 = make(ControlKind::Button, button2Events, {176, 96, 113, 25}, "Oblicz", vcl::TFont{});
-    // What the controls reach, as the core tells it.
-    window->SetContentExtent({289, 121});
-    hwnd = vcl::win32::NativeHandle(*window);
+  static Look SerifLabel() {
+    Look look;
+    look.labelFont = SerifFont(16);
+    return look;
   }
+
+  SmallForm() : SmallFormBase(*thePlatform, {}, SerifLabel()), hwnd(vcl::win32::NativeHandle(*window)) {}
   ~SmallForm() {
-    label.reset();
-    edit1.reset();
-    edit2.reset();
-    button1.reset();
-    button2.reset();
-    window.reset();
+    Destroy();
     PumpIdle();
   }
 
@@ -319,8 +295,6 @@ TEST_F(Win32Backend, LabelsMeasureAsTheStoredLayoutHasThem) {
 }
 
 // ---- accessible names before any client -------------------------------------------
-
-std::string AccessibleNameOf(HWND hwnd);
 
 // Runs before the tests that read names, so no client has asked yet.
 TEST_F(Win32Backend, NamesWaitForTheFirstClientAndAreAllGivenWhenOneAsks) {
@@ -863,24 +837,6 @@ TEST_F(Win32Backend, AWrappingLabelIsAPlainLeftAlignedStaticThatWraps) {
   EXPECT_NE(style & SS_NOPREFIX, 0);
   dialog.prompt->SetWordWrap(false);
   EXPECT_EQ(::GetWindowLongPtrW(HandleOf(dialog.prompt), GWL_STYLE) & SS_TYPEMASK, SS_LEFTNOWORDWRAP);
-}
-
-std::string AccessibleNameOf(HWND hwnd) {
-  IAccessible* accessible = nullptr;
-  if (FAILED(::AccessibleObjectFromWindow(hwnd, OBJID_CLIENT, IID_IAccessible,
-                                          reinterpret_cast<void**>(&accessible))))
-    return "<no accessible object>";
-  VARIANT self{};
-  self.vt = VT_I4;
-  self.lVal = CHILDID_SELF;
-  BSTR name = nullptr;
-  std::string result = "<no name>";
-  if (SUCCEEDED(accessible->get_accName(self, &name)) && name != nullptr) {
-    result = Utf8(name);
-    ::SysFreeString(name);
-  }
-  accessible->Release();
-  return result;
 }
 
 TEST_F(Win32Backend, EditBoxesAreNamedByTheirLabels) {

@@ -1,5 +1,7 @@
 #include "win32_support.h"
 
+#include <oleacc.h>
+
 #include <cctype>
 #include <cstdio>
 #include <fstream>
@@ -196,6 +198,24 @@ std::string ClassOf(HWND hwnd) {
   wchar_t name[256] = {};
   ::GetClassNameW(hwnd, name, 256);
   return vcl::win32::Utf8(name);
+}
+
+std::string AccessibleNameOf(HWND hwnd) {
+  IAccessible* accessible = nullptr;
+  if (FAILED(::AccessibleObjectFromWindow(hwnd, OBJID_CLIENT, IID_IAccessible,
+                                          reinterpret_cast<void**>(&accessible))))
+    return "<no accessible object>";
+  VARIANT self{};
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  BSTR name = nullptr;
+  std::string result = "<no name>";
+  if (SUCCEEDED(accessible->get_accName(self, &name)) && name != nullptr) {
+    result = vcl::win32::Utf8(name);
+    ::SysFreeString(name);
+  }
+  accessible->Release();
+  return result;
 }
 
 std::vector<Child> ChildrenOf(HWND parent) {

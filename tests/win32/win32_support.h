@@ -2,8 +2,8 @@
 // Helpers for driving native windows from a test: pumping the thread's
 // messages, acting on the next modal box from inside its own loop, typing
 // as the keyboard does, reading a window's children and the focus-cue state
-// the program gave its windows, and running this test program as a child
-// process.
+// the program gave its windows, the names a screen reader announces, and
+// running this test program as a child process.
 #include <windows.h>
 
 #include <functional>
@@ -70,6 +70,10 @@ void StartWatchingFocusCues();
 Cues FocusCuesOf(HWND top);
 // Every change a window was told, in order ("set", "clear", "initialize").
 std::vector<std::string> FocusCueChangesOf(HWND top);
+
+// The name a screen reader announces for a window: its accessible
+// object's (OBJID_CLIENT) name, or what stands in its place.
+std::string AccessibleNameOf(HWND hwnd);
 
 // Runs this program again with `arguments`; returns its exit code and
 // fills `output` with what it wrote to the file named by %OUTPUT% in them.

@@ -23,6 +23,7 @@
 
 using vcl::Application;
 using vcl::win32::WindowText;
+using win32_test::AccessibleNameOf;
 using win32_test::OnNextModal;
 using win32_test::PostKey;
 using win32_test::Pump;
@@ -316,24 +317,6 @@ TEST_F(Win32Window, AFailedEntryIsReportedInTheErrorBox) {
 }
 
 // ---- the input dialog -----------------------------------------------------------
-
-std::string AccessibleNameOf(HWND hwnd) {
-  IAccessible* accessible = nullptr;
-  if (FAILED(::AccessibleObjectFromWindow(hwnd, OBJID_CLIENT, IID_IAccessible,
-                                          reinterpret_cast<void**>(&accessible))))
-    return "<no accessible object>";
-  VARIANT self{};
-  self.vt = VT_I4;
-  self.lVal = CHILDID_SELF;
-  BSTR name = nullptr;
-  std::string result = "<no name>";
-  if (SUCCEEDED(accessible->get_accName(self, &name)) && name != nullptr) {
-    result = vcl::win32::Utf8(name);
-    ::SysFreeString(name);
-  }
-  accessible->Release();
-  return result;
-}
 
 struct DialogSeen {
   std::string className, caption, prompt, okText, cancelText, editName;

@@ -17,16 +17,11 @@
 # Nothing here looks at the caller's own DISPLAY or XAUTHORITY.
 
 _session_lib_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-_session_tmp=""
+source "$_session_lib_dir/session_common.sh"
 _session_xvfb_pid=""
-_session_wm_pid=""
 _session_bus_pid=""
-_session_cleanups=()
-
-session_die() {
-  echo "session: $*" >&2
-  exit 1
-}
+_session_wm_pid=""
+_session_servers=(_session_xvfb_pid _session_bus_pid _session_wm_pid)
 
 # Use only as `session_spawn cmd args... &`: the background subshell turns
 # into cmd (same pid, so $! is cmd's pid and signals reach cmd itself), and
@@ -34,46 +29,6 @@ session_die() {
 # so that nothing outlives its test.
 session_spawn() {
   exec setpriv --pdeathsig TERM -- "$@"
-}
-
-# Registers a command for session_stop to run before the X server goes.
-session_on_stop() {
-  _session_cleanups+=("$1")
-}
-
-session_dir() {
-  printf '%s\n' "$_session_tmp"
-}
-
-_session_wait_pid_gone() { # pid timeout_tenths
-  local i
-  for ((i = 0; i < $2; i++)); do
-    kill -0 "$1" 2>/dev/null || return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-_session_kill() { # pid
-  local pid=$1
-  [ -n "$pid" ] || return 0
-  kill -TERM "$pid" 2>/dev/null || return 0
-  _session_wait_pid_gone "$pid" 30 || kill -KILL "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-}
-
-session_stop() {
-  local rc=$?
-  trap - EXIT
-  local c
-  for c in "${_session_cleanups[@]}"; do
-    eval "$c" || true
-  done
-  _session_kill "$_session_wm_pid"
-  _session_kill "$_session_bus_pid"
-  _session_kill "$_session_xvfb_pid"
-  [ -n "$_session_tmp" ] && rm -rf "$_session_tmp"
-  exit "$rc"
 }
 
 session_start() {
@@ -105,11 +60,7 @@ session_start() {
 
   # Only this session's X server, and Qt on it as in a person's desktop.
   unset DISPLAY XAUTHORITY WAYLAND_DISPLAY QT_QPA_PLATFORM
-  _session_tmp=$(mktemp -d "${TMPDIR:-/tmp}/min_max-x.XXXXXX")
-  trap session_stop EXIT
-  trap 'exit 129' HUP
-  trap 'exit 130' INT
-  trap 'exit 143' TERM
+  _session_begin x
 
   # -displayfd: the server takes the first free number (honouring other
   # servers' lock files) and writes it to the descriptor once it accepts

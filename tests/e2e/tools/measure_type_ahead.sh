@@ -18,7 +18,7 @@ gap=${MEASURE_GAP:-15}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$here/lib/session.sh"
 if [ "${MEASURE_WM:-leaves-client-clicks}" = default ]; then session_start; else session_start --wm-leaves-client-clicks; fi
-source "$here/lib/person.sh"
+source "$here/lib/x11_person.sh"
 source "$here/lib/type_ahead.sh"
 
 one_try() { # road gap layout -> 0 when -12 arrived
@@ -33,8 +33,10 @@ one_try() { # road gap layout -> 0 when -12 arrived
   type_ahead_entry "$road" -12 "$pause" "${options[@]}" && type_ahead_done || ok=1
   "$E2E_XTEST_BATCH" lock:0
   if [ "$ok" = 0 ]; then
-    click_control Button3
-    [ "$(read_box Edit1 2>/dev/null || true)" = -12 ] || ok=1
+    press Button3
+    local text=""
+    read_box Edit1 text 2>/dev/null || true
+    [ "$text" = -12 ] || ok=1
   fi
   app_kill
   return "$ok"

@@ -18,25 +18,12 @@
 # Nothing here looks at the caller's own WAYLAND_DISPLAY, DISPLAY or D-Bus.
 
 _session_lib_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-_session_tmp=""
+source "$_session_lib_dir/../../e2e/lib/session_common.sh"
 _session_sway_pid=""
-_session_cleanups=()
+_session_servers=(_session_sway_pid)
 _session_as_opts=() # setpriv's change of user, when run as root
 _session_as=()      # the same as a command prefix
 _session_env=()     # the session's environment for its clients
-
-session_die() {
-  echo "session: $*" >&2
-  exit 1
-}
-
-session_dir() {
-  printf '%s\n' "$_session_tmp"
-}
-
-session_on_stop() {
-  _session_cleanups+=("$1")
-}
 
 # A client of the session in the foreground, with the session's environment
 # only (so nothing of the caller's desktop or D-Bus leaks in).
@@ -53,38 +40,9 @@ session_spawn() {
   exec env -i "${_session_env[@]}" setpriv --pdeathsig TERM "${_session_as_opts[@]}" -- "$@"
 }
 
-_session_wait_pid_gone() { # pid timeout_tenths
-  local i
-  for ((i = 0; i < $2; i++)); do
-    kill -0 "$1" 2>/dev/null || return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-_session_kill() { # pid
-  local pid=$1
-  [ -n "$pid" ] || return 0
-  kill -TERM "$pid" 2>/dev/null || return 0
-  _session_wait_pid_gone "$pid" 30 || kill -KILL "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-}
-
 session_end_compositor() {
   _session_kill "$_session_sway_pid"
   _session_sway_pid=""
-}
-
-session_stop() {
-  local rc=$?
-  trap - EXIT
-  local c
-  for c in "${_session_cleanups[@]}"; do
-    eval "$c" || true
-  done
-  _session_kill "$_session_sway_pid"
-  [ -n "$_session_tmp" ] && rm -rf "$_session_tmp"
-  exit "$rc"
 }
 
 # sway is up once both its sockets are there and it reports an active output.
@@ -104,11 +62,7 @@ session_start() {
     command -v "$tool" >/dev/null || session_die "$tool is not installed (Debian: sway, jq, util-linux)"
   done
 
-  _session_tmp=$(mktemp -d "${TMPDIR:-/tmp}/min_max-wl.XXXXXX")
-  trap session_stop EXIT
-  trap 'exit 129' HUP
-  trap 'exit 130' INT
-  trap 'exit 143' TERM
+  _session_begin wl
 
   local uid gid
   uid=$(id -u)

@@ -8,69 +8,34 @@
 # message.
 # Usage: entry_errors.sh <build dir> <min_max.exe> <probe.exe> <artifacts folder>
 set -euo pipefail
-E2E_BUILD=$1 E2E_PROGRAM=$2 E2E_PROBE=$3 E2E_ARTIFACTS=$4 E2E_NAME=entry_errors
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$here/../lib/session.sh"
-wine_session_start "$E2E_BUILD"
-source "$here/../../e2e/lib/person.sh"
-source "$here/lib/windows_person.sh"
+E2E_NAME=entry_errors
+source "$(dirname "${BASH_SOURCE[0]}")/lib/windows_script.sh"
 
-not_an_integer() { printf "'%s' is not a valid integer value." "$1"; }
+# The dialog: caption, prompt, buttons, the focus in its edit box, the main
+# window disabled meanwhile, its place on the screen.
+dialog_facts() {
+  local dialog facts rect
+  dialog=$(probe wait --exe "$APP_EXE" --title "Wprowadz liczbe" --timeout 5000)
+  facts=$(probe box "$dialog")
+  expect_eq "the dialog's prompt" "Podaj liczbe n" "$(fact text <<<"$facts")"
+  expect_eq "the dialog's buttons" "OK,Cancel" "$(fact buttons <<<"$facts")"
+  expect_eq "the focus in the dialog's edit box" Edit "$(probe focus "$dialog" | fact focus_class)"
+  expect_eq "the main window takes no input while the dialog is open" 0 "$(probe info "$APP_HWND" | fact enabled)"
+  read -r -a rect <<<"$(probe info "$dialog" | fact window)"
+  expect_eq "the dialog centred on the 1024x768 screen (within a pixel)" "0 0" \
+    "$(((2 * rect[0] + rect[2] - 1024) / 2 / 2)) $(((2 * rect[1] + rect[3] - 768) / 2 / 2))"
+}
+# The system's message box: what expect_error_box reads of it says all.
+error_box_facts() { :; }
 
-app_start
-enter_number 5
-
-step "the dialog: caption, prompt, buttons, the focus in its edit box"
-click_control Button1
-wait_dialog
-shot dialog
-dialog=$(probe wait --exe "$APP_EXE" --title "Wprowadz liczbe" --timeout 5000)
-facts=$(probe box "$dialog")
-expect_eq "the dialog's prompt" "Podaj liczbe n" "$(fact text <<<"$facts")"
-expect_eq "the dialog's buttons" "OK,Cancel" "$(fact buttons <<<"$facts")"
-expect_eq "the focus in the dialog's edit box" Edit "$(probe focus "$dialog" | fact focus_class)"
-expect_eq "the main window takes no input while the dialog is open" 0 "$(probe info "$APP_HWND" | fact enabled)"
-read -r -a rect <<<"$(probe info "$dialog" | fact window)"
-expect_eq "the dialog centred on the 1024x768 screen (within a pixel)" "0 0" \
-  "$(((2 * rect[0] + rect[2] - 1024) / 2 / 2)) $(((2 * rect[1] + rect[3] - 768) / 2 / 2))"
-keys Return # OK on the untouched, empty box
-dialog_closed
-expect_error_box "OK on the untouched dialog" "$(not_an_integer "")" untouched-ok
-
-step "Cancel (Tab, Tab from the edit box), Escape, the close box, Alt+F4; 8 typed each time"
-for way in "Tab Tab space" Escape close-box alt+F4; do
-  click_control Button1
-  wait_dialog
-  type_text 8
-  if [ "$way" = close-box ]; then
-    click_close_box_of "Wprowadz liczbe"
-  else
-    read -r -a stroke <<<"$way"
-    keys "${stroke[@]}"
-  fi
-  dialog_closed
-  expect_error_box "the dialog left by $way" "$(not_an_integer "")" "${way// /-}"
-done
-
-step "invalid texts, and the box's limit of 255 characters"
-long=$(printf '1%.0s' {1..300})
-# What is typed, and what the error box says it got.
-typed=(12a "12 " " - 4" 2147483648 "$long")
-got=(12a "12 " " - 4" 2147483648 "${long:0:255}")
-for i in "${!typed[@]}"; do
-  click_control Button1
-  wait_dialog
-  E2E_KEY_DELAY=4 type_text "${typed[$i]}"
-  shot "typed-$i"
-  keys Return
-  dialog_closed
-  expect_error_box "${#typed[$i]} characters typed: $(printf '%.20q' "${typed[$i]}")" "$(not_an_integer "${got[$i]}")" "invalid-$i"
-done
+entry_errors_begin dialog_facts error_box_facts
+dialog_left_without_a_number "Tab Tab space" Escape close alt+F4
+invalid_texts
 
 step "a word too wide for the screen: the box fits the screen, shows all of it in lines, and Ctrl+C copies the message"
 # Wine's box alone grows as wide as the word (1300 pixels for these 250 digits).
 digits=$(printf '1%.0s' {1..250})
-click_control Button1
+press Button1
 wait_dialog
 E2E_KEY_DELAY=4 type_text "$digits"
 keys Return
@@ -106,11 +71,6 @@ keys Return
 wait_gone "$box_wid" "the error box of the long text"
 wait_focus "$APP_WID" "the main window after the long text's box"
 
-step "the failures added nothing: 5, (failures), 7"
-enter_number 7
-click_control Button3
-shot computed
-expect_boxes "after 5, the failures, 7" 5 7 6
-app_kill
+entry_errors_end
 
 finish

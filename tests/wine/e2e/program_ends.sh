@@ -6,13 +6,11 @@
 # --end-session` does, also while the input dialog or an error box is open.
 # Usage: program_ends.sh <build dir> <min_max.exe> <probe.exe> <artifacts folder>
 set -euo pipefail
-E2E_BUILD=$1 E2E_PROGRAM=$2 E2E_PROBE=$3 E2E_ARTIFACTS=$4 E2E_NAME=program_ends
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$here/../lib/session.sh"
-wine_session_start "$E2E_BUILD"
-source "$here/../../e2e/lib/person.sh"
-source "$here/lib/windows_person.sh"
+E2E_NAME=program_ends
+source "$(dirname "${BASH_SOURCE[0]}")/lib/windows_script.sh"
 
+# What the program shows on its way out, as Windows has it: its boxes.
+end_watch_start() { box_watch_start; }
 expect_end() { # what
   app_wait_exit
   expect_eq "$1: exit code" 0 "$APP_RC"
@@ -23,29 +21,23 @@ expect_end() { # what
 open_before_end() { # nothing|dialog|error-box
   case $1 in
     dialog)
-      click_control Button1
+      press Button1
       wait_dialog
       type_text 12a ;;
     error-box)
-      click_control Button3
+      press Button3
       probe wait --exe "$APP_EXE" --class '#32770' --title "$APP_TITLE" --timeout $((E2E_WAIT * 1000)) >/dev/null ||
         die "\"Oblicz\" on the empty list showed no error box" ;;
   esac
 }
 
-step "Koniec, with numbers entered and text in the boxes"
-app_start
-type_text 12
-enter_number 4
-box_watch_start
-click_control Button2
-expect_end "Koniec"
+koniec_with_numbers_entered
 
 step "the main window closed: Alt+F4, its close box, WM_CLOSE, the system menu's Close"
 for way in alt+F4 close-box WM_CLOSE SC_CLOSE; do
   app_start
   enter_number 3
-  box_watch_start
+  end_watch_start
   case $way in
     alt+F4) keys alt+F4 ;;
     close-box) click_close_box_of Form1 ;;
@@ -60,7 +52,7 @@ for open in nothing dialog error-box; do
   app_start
   open_before_end "$open"
   shot "logoff-$open"
-  box_watch_start
+  end_watch_start
   answers=$(probe endsession --exe "$APP_EXE") || true
   printf '%s\n' "$answers" >"$E2E_ARTIFACTS/$E2E_NAME-logoff-$open.txt"
   expect_eq "log-off with $open open: every window agrees" "" "$(grep '^query' <<<"$answers" | grep -v 'answer=1$' || true)"
@@ -81,7 +73,7 @@ step "log-off by Wine's wineboot --end-session"
 for open in nothing dialog; do
   app_start
   open_before_end "$open"
-  box_watch_start
+  end_watch_start
   "$WINE64" wineboot --end-session </dev/null >"$E2E_ARTIFACTS/$E2E_NAME-wineboot-$open.txt" 2>&1 || true
   expect_end "wineboot --end-session with $open open"
 done

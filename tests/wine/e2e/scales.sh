@@ -25,7 +25,7 @@ source "$here/../lib/session.sh"
 wine_session_start "$E2E_BUILD"
 mkdir -p "$E2E_ARTIFACTS"
 E2E_NAME=scales-$screen
-source "$here/../../e2e/lib/person.sh"
+source "$here/../../e2e/lib/x11_person.sh"
 source "$here/lib/windows_person.sh"
 
 set_dpi() { # dpi

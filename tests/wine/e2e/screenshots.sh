@@ -11,7 +11,7 @@ source "$here/../lib/session.sh"
 wine_session_start "$E2E_BUILD"
 mkdir -p "$out"
 E2E_ARTIFACTS=$(session_dir)/artifacts E2E_NAME=screenshots
-source "$here/../../e2e/lib/person.sh"
+source "$here/../../e2e/lib/x11_person.sh"
 source "$here/lib/windows_person.sh"
 
 # The window with this handle as it is on the screen now.

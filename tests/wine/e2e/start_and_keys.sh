@@ -6,24 +6,9 @@
 # Space on a button pressing it, Enter in a box and Escape pressing nothing.
 # Usage: start_and_keys.sh <build dir> <min_max.exe> <probe.exe> <artifacts folder>
 set -euo pipefail
-E2E_BUILD=$1 E2E_PROGRAM=$2 E2E_PROBE=$3 E2E_ARTIFACTS=$4 E2E_NAME=start_and_keys
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$here/../lib/session.sh"
-wine_session_start "$E2E_BUILD"
-source "$here/../../e2e/lib/person.sh"
-source "$here/lib/windows_person.sh"
+E2E_NAME=start_and_keys
+source "$(dirname "${BASH_SOURCE[0]}")/lib/windows_script.sh"
 
-# The controls by their places in the stored layout.
-declare -A NAME_AT=(
-  [88,48]=Edit1 [88,96]=Edit2 [88,144]=Edit3 [176,64]=Button1 [176,128]=Button2 [176,96]=Button3
-)
-# Which control has the keyboard now.
-focused() {
-  local hwnd place
-  hwnd=$(probe focus "$APP_HWND" | fact focus)
-  place=$(probe children "$APP_HWND" | awk -v h="$hwnd" '$1 == h { print $4 "," $5 }')
-  printf '%s\n' "${NAME_AT[$place]:-${hwnd:-nothing}}"
-}
 # What a control holds, by WM_GETTEXT.
 text_of() { # name
   local place hwnd

@@ -11,49 +11,25 @@
 # with no error box at any time and nothing left open. With --busy, every
 # core is kept busy meanwhile, so that the program falls far behind the
 # keys. The last lines say in how many tries keys were lost, per road.
+# Idle, the roads once more with two keyboard layouts, us,fr with fr active:
+# each entry typed in one XTEST batch with the road, as the keys of a
+# French keyboard (tests/e2e/lib/type_ahead.sh), must reach the dialog as
+# that layout reads them.
 # Usage: type_ahead.sh <build dir> <min_max.exe> <probe.exe> <artifacts folder> [--busy]
 set -euo pipefail
-E2E_BUILD=$1 E2E_PROGRAM=$2 E2E_PROBE=$3 E2E_ARTIFACTS=$4 E2E_NAME=type_ahead
-busy=0
+E2E_NAME=type_ahead busy=0
 if [ "${5:-}" = --busy ]; then
   busy=1 E2E_NAME=type_ahead_busy
 fi
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$here/../lib/session.sh"
 # Windows' own window manager never holds a click back. openbox's binding
 # of clicks in a client area (focus and raise) freezes the pointer until
 # openbox lets the click through, so that keys sent in the same instant
 # reach the program before the click, whatever the program does: it goes.
-wine_session_start --wm-leaves-client-clicks "$E2E_BUILD"
-source "$here/../../e2e/lib/person.sh"
-source "$here/lib/windows_person.sh"
+E2E_SESSION_OPTIONS=(--wm-leaves-client-clicks)
+source "$(dirname "${BASH_SOURCE[0]}")/lib/windows_script.sh"
+source "$here/../../e2e/lib/type_ahead.sh"
 
-tries=${E2E_TYPE_AHEAD_TRIES:-3}
-roads=(${E2E_TYPE_AHEAD_ROADS:-click space enter})
-
-# Each entry loses something different if a key goes astray: the minus, a
-# digit, the key that opens its dialog, the Enter that closes it.
-entries=(-7 25 3 -12 8)
-expected_min=-12 expected_max=25 expected_average="3,4" # 17 / 5
-
-keys_of() { # entry: its keys, as xdotool names them
-  local i c
-  for ((i = 0; i < ${#1}; i++)); do
-    c=${1:i:1}
-    [ "$c" = - ] && c=minus
-    printf '%s\n' "$c"
-  done
-}
-
-# The control that has the keyboard, by its place in the stored layout.
-declare -A NAME_AT=([88,48]=Edit1 [88,96]=Edit2 [88,144]=Edit3 [176,64]=Button1 [176,128]=Button2 [176,96]=Button3)
-focused() {
-  local hwnd place
-  hwnd=$(probe focus "$APP_HWND" | fact focus)
-  place=$(probe children "$APP_HWND" | awk -v h="$hwnd" '$1 == h { print $4 "," $5 }')
-  printf '%s\n' "${NAME_AT[$place]:-${hwnd:-nothing}}"
-}
-focus_on() { [ "$(focused)" = "$1" ] && [ -z "$(open_boxes)" ]; }
+focus_on() { [ "$(focused)" = "$1" ] && no_box_open; }
 
 # Windows has made Form1 active again after the last dialog: on a busy
 # machine openbox now and then leaves it without the X keyboard, as at the
@@ -66,96 +42,65 @@ x_keyboard_back() {
   poll _has_focus "$APP_WID"
 }
 
-# The box that has the focus, copied with keys queued behind the typed
-# ones; where keys went astray the focus may be anywhere, and nothing is
-# copied then.
-typed_ahead_box() {
-  clipboard_mark
-  keys End bar ctrl+a ctrl+c
-  local text
-  if E2E_WAIT=10 poll _clip_changed; then
-    text=$(xclip -selection clipboard -o)
-    keys End BackSpace
-    printf '%s' "${text%|}"
+type_ahead_send() { # road what
+  local road=$1 entry typed button1
+  if [ "$road" = click ]; then
+    read -r -a button1 <<<"${CONTROL_AT[Button1]}"
+    for entry in "${type_ahead_entries[@]}"; do
+      # The Tab after Enter moves the focus on once the dialog has closed:
+      # then the next click can come.
+      xdotool mousemove --window "$APP_WID" "$((button1[0] + _client_dx))" "$((button1[1] + _client_dy))" \
+        mousedown 1 mouseup 1 key --delay 0 $(keys_of_number "$entry") Return Tab
+      if ! poll focus_on Button2; then
+        expect_eq "$2: the dialog for $entry closed and the focus on past Wprowadz dane" \
+          "Button2, no box open" "$(focused), boxes: $(open_boxes | tr '\n' ' ')"
+        break
+      fi
+    done
+    keys Tab space Tab # "Oblicz", then round to Edit1
   else
-    printf '(nothing copied)'
+    mapfile -t typed < <(type_ahead_keys "$([ "$road" = enter ] && echo Return || echo space)")
+    keys_at_once "${typed[@]}"
   fi
 }
 
-_busy_pids=()
-busy_stop() {
-  local pid
-  for pid in "${_busy_pids[@]}"; do kill -TERM "$pid" 2>/dev/null || true; done
-  for pid in "${_busy_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-  _busy_pids=()
+# Everything typed has been handled once the last Tab has put the focus
+# into Edit1 (where keys went astray, it may never come there); the keys
+# that read the boxes wait for that, as a person would: sent while a dialog
+# goes away, they could meet a moment in which no window has the X keyboard.
+type_ahead_settle() {
+  poll focus_on Edit1 && x_keyboard_back && return 0
+  echo "the focus is on $(focused), boxes open: $(open_boxes | tr '\n' ' ')"
+  return 1
 }
-session_on_stop busy_stop
 
+# An error box would have stayed open, or taken a key meant elsewhere and
+# changed what Oblicz shows.
+type_ahead_end_checks() { expect_quiet "$1: at the end"; }
+
+how=""
 if [ "$busy" = 1 ]; then
   step "every core busy ($(nproc) loops, each ended by timeout at the latest)"
-  for ((i = 0; i < $(nproc); i++)); do
-    session_spawn timeout 300 sh -c 'while :; do :; done' </dev/null >/dev/null 2>&1 &
-    _busy_pids+=($!)
-  done
+  all_cores_busy_start 300
+  how=" with every core busy"
+fi
+type_ahead_tries "${E2E_TYPE_AHEAD_TRIES:-3}" "$how" ${E2E_TYPE_AHEAD_ROADS:-click space enter}
+all_cores_busy_stop
+
+if [ "$busy" = 0 ]; then
+  if [ -n "${E2E_XTEST_BATCH:-}" ] && command -v setxkbmap >/dev/null; then
+    # Wine gives a key the virtual-key code that the first layout has for it
+    # whichever layout is active (the characters are the active layout's),
+    # and xdotool types a letter by the key of whichever layout has it: the
+    # reading's Ctrl+A would reach the program as Ctrl+Q there. What Windows
+    # would do with the boxes is read with the first layout alone.
+    type_ahead_back_to_the_first_layout() { setxkbmap -layout us; }
+    # The fr layout's keys for the text, as a person with a French keyboard
+    # types it (the minus is the key 6 there, the digits need Shift).
+    entries_typed_ahead_by_every_road "fr active" us,fr
+  else
+    echo "skip the roads with the layouts us,fr: no XTEST batch tool (E2E_XTEST_BATCH) or no setxkbmap (Debian: libxtst-dev, x11-xkb-utils)"
+  fi
 fi
 
-read -r -a button1 <<<"${CONTROL_AT[Button1]}"
-declare -A lost_on=()
-for road in "${roads[@]}"; do
-  lost_on[$road]=0
-  for ((try = 1; try <= tries; try++)); do
-    step "$road, try $try of $tries: ${entries[*]}, each typed at once after the $road that opens its dialog"
-    failures_before=$_e2e_failures
-    app_start
-    if [ "$road" = click ]; then
-      for entry in "${entries[@]}"; do
-        # The Tab after Enter moves the focus on once the dialog has closed:
-        # then the next click can come.
-        xdotool mousemove --window "$APP_WID" "$((button1[0] + _client_dx))" "$((button1[1] + _client_dy))" \
-          mousedown 1 mouseup 1 key --delay 0 $(keys_of "$entry") Return Tab
-        if ! poll focus_on Button2; then
-          expect_eq "$road, try $try: the dialog for $entry closed and the focus on past Wprowadz dane" \
-            "Button2, no box open" "$(focused), boxes: $(open_boxes | tr '\n' ' ')"
-          break
-        fi
-      done
-      keys Tab space Tab # "Oblicz", then round to Edit1
-    else
-      opener=space
-      [ "$road" = enter ] && opener=Return
-      typed=(Tab Tab Tab)
-      for entry in "${entries[@]}"; do typed+=("$opener" $(keys_of "$entry") Return); done
-      typed+=(Tab Tab space Tab) # "Oblicz" (over "Koniec"), then round to Edit1
-      xdotool key --delay 0 "${typed[@]}"
-    fi
-    # Everything typed has been handled once the last Tab has put the focus
-    # into Edit1 (where keys went astray, it may never come there); the
-    # keys that read the boxes wait for that, as a person would: sent while
-    # a dialog goes away, they could meet a moment in which no window has
-    # the X keyboard.
-    if poll focus_on Edit1 && x_keyboard_back; then
-      box=$(typed_ahead_box)
-    else
-      box="(the focus is on $(focused), boxes open: $(open_boxes | tr '\n' ' '))"
-    fi
-    expect_eq "$road, try $try: every entry: Edit1 (minimum)" "$expected_min" "$box"
-    if [ "${box:0:1}" != "(" ]; then
-      keys Tab
-      expect_eq "$road, try $try: every entry: Edit2 (maximum)" "$expected_max" "$(typed_ahead_box)"
-      keys Tab
-      expect_eq "$road, try $try: every entry: Edit3 (average)" "$expected_average" "$(typed_ahead_box)"
-    fi
-    shot "$road-$try"
-    # An error box would have stayed open, or taken a key meant elsewhere
-    # and changed what Oblicz shows.
-    expect_quiet "$road, try $try: at the end"
-    [ "$_e2e_failures" -eq "$failures_before" ] || lost_on[$road]=$((lost_on[$road] + 1))
-    app_kill
-  done
-done
-busy_stop
-
-for road in "${roads[@]}"; do
-  echo "type-ahead by $road$([ "$busy" = 1 ] && echo ' with every core busy'): keys lost in ${lost_on[$road]} of $tries tries"
-done
 finish

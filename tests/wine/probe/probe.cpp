@@ -110,14 +110,25 @@ Arguments Parse(int argc, wchar_t** argv) {
   return args;
 }
 
+// The command's word `i` (the command itself is word 0); bad use without it.
+const std::string& Word(const Arguments& args, size_t i, const char* what) {
+  if (args.words.size() <= i) Usage(args.words[0] + " needs " + what);
+  return args.words[i];
+}
+
 HWND WindowArgument(const Arguments& args) {
-  if (args.words.size() < 2) Usage(args.words[0] + " needs a window handle");
-  HWND window = HandleFrom(args.words[1].c_str());
+  HWND window = HandleFrom(Word(args, 1, "a window handle").c_str());
   if (!IsWindow(window)) {
     PrintError("no window " + args.words[1]);
     std::exit(1);
   }
   return window;
+}
+
+// A call of the system that failed: says which and why; exit code 1.
+int Failed(const char* call) {
+  PrintError(std::string(call) + " failed, error " + std::to_string(GetLastError()));
+  return 1;
 }
 
 std::string Flag(BOOL value) { return value ? "1" : "0"; }
@@ -160,8 +171,7 @@ int Wait(Arguments args) {
 }
 
 int Gone(const Arguments& args) {
-  if (args.words.size() < 2) Usage("gone needs a window handle");
-  HWND window = HandleFrom(args.words[1].c_str());
+  HWND window = HandleFrom(Word(args, 1, "a window handle").c_str());
   if (!WaitFor(args.timeoutMs, [&] { return !IsWindow(window) || !IsWindowVisible(window); })) {
     PrintError("window " + args.words[1] + " is still there");
     return 1;
@@ -217,10 +227,7 @@ int Focus(const Arguments& args) {
   HWND window = WindowArgument(args);
   GUITHREADINFO info{};
   info.cbSize = sizeof info;
-  if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) {
-    PrintError("GetGUIThreadInfo failed, error " + std::to_string(GetLastError()));
-    return 1;
-  }
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return Failed("GetGUIThreadInfo");
   Print("focus=" + (info.hwndFocus != nullptr ? HandleText(info.hwndFocus) : std::string("0")));
   Print("active=" + (info.hwndActive != nullptr ? HandleText(info.hwndActive) : std::string("0")));
   if (info.hwndFocus == nullptr) return 0;
@@ -286,10 +293,7 @@ int WorkArea(const Arguments& args) {
   HWND window = WindowArgument(args);
   MONITORINFO info{};
   info.cbSize = sizeof info;
-  if (!GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &info)) {
-    PrintError("GetMonitorInfo failed, error " + std::to_string(GetLastError()));
-    return 1;
-  }
+  if (!GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &info)) return Failed("GetMonitorInfo");
   const RECT& r = info.rcWork;
   HDC screen = GetDC(nullptr);
   const long dpi = GetDeviceCaps(screen, LOGPIXELSY);
@@ -300,15 +304,29 @@ int WorkArea(const Arguments& args) {
 
 int Post(const Arguments& args, UINT message, WPARAM wParam) {
   HWND window = WindowArgument(args);
-  if (!PostMessageW(window, message, wParam, 0)) {
-    PrintError("PostMessage failed, error " + std::to_string(GetLastError()));
-    return 1;
-  }
+  if (!PostMessageW(window, message, wParam, 0)) return Failed("PostMessage");
   return 0;
 }
 
+// Starts a program, waits for it to end and gives its exit code (1 when it
+// does not start).
+int RunToItsEnd(const wchar_t* program, std::wstring commandLine, STARTUPINFOW& startup, const std::string& what) {
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(program, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &process)) {
+    PrintError("cannot start " + what + ", error " + std::to_string(GetLastError()));
+    return 1;
+  }
+  WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD code = 1;
+  GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return static_cast<int>(code);
+}
+
 int Start(const Arguments& args) {
-  if (args.words.size() < 2) Usage("start needs a program");
+  const std::string& file = Word(args, 1, "a program");
   const std::pair<const wchar_t*, WORD> states[] = {
       {L"normal", SW_SHOWNORMAL}, {L"max", SW_SHOWMAXIMIZED}, {L"min", SW_SHOWMINIMIZED},
       {L"minnoactive", SW_SHOWMINNOACTIVE}};
@@ -318,20 +336,8 @@ int Start(const Arguments& args) {
     if (args.show == name) startup.dwFlags = STARTF_USESHOWWINDOW, startup.wShowWindow = show;
   }
   if (startup.dwFlags == 0) Usage("start needs --show normal|max|min|minnoactive");
-  const std::wstring program = Wide(args.words[1].c_str());
-  std::wstring commandLine = L"\"" + program + L"\"";
-  PROCESS_INFORMATION process{};
-  if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                      &process)) {
-    PrintError("cannot start " + args.words[1] + ", error " + std::to_string(GetLastError()));
-    return 1;
-  }
-  WaitForSingleObject(process.hProcess, INFINITE);
-  DWORD code = 1;
-  GetExitCodeProcess(process.hProcess, &code);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  return static_cast<int>(code);
+  const std::wstring program = Wide(file.c_str());
+  return RunToItsEnd(program.c_str(), L"\"" + program + L"\"", startup, file);
 }
 
 // Windows asks every top-level window first, then tells every one the
@@ -390,27 +396,15 @@ int EndSession(const Arguments& args) {
 }
 
 int RunCommandLine(const Arguments& args) {
-  if (args.words.size() < 2) Usage("run needs a command line");
-  std::wstring commandLine = Wide(args.words[1].c_str());
+  const std::string& commandLine = Word(args, 1, "a command line");
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                      &process)) {
-    PrintError("cannot start " + args.words[1] + ", error " + std::to_string(GetLastError()));
-    return 1;
-  }
-  WaitForSingleObject(process.hProcess, INFINITE);
-  DWORD code = 1;
-  GetExitCodeProcess(process.hProcess, &code);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  return static_cast<int>(code);
+  return RunToItsEnd(nullptr, Wide(commandLine.c_str()), startup, commandLine);
 }
 
 // Text as the program wrote it: reg.exe prints through the console's code page.
 int RegValue(const Arguments& args) {
-  if (args.words.size() < 3) Usage("regvalue needs a key and a value name");
+  Word(args, 2, "a key and a value name");
   const std::wstring path = Wide(args.words[1].c_str());
   const auto slash = path.find(L'\\');
   const std::wstring rootName = path.substr(0, slash);
@@ -434,8 +428,7 @@ int RegValue(const Arguments& args) {
 }
 
 int Version(const Arguments& args) {
-  if (args.words.size() < 2) Usage("version needs a file");
-  const auto values = VersionStrings(Wide(args.words[1].c_str()));
+  const auto values = VersionStrings(Wide(Word(args, 1, "a file").c_str()));
   if (values.empty()) {
     PrintError(args.words[1] + " has no version information");
     return 1;
@@ -445,7 +438,7 @@ int Version(const Arguments& args) {
 }
 
 int Icons(const Arguments& args) {
-  if (args.words.size() < 3) Usage("icons needs a file and a folder");
+  Word(args, 2, "a file and a folder");
   const auto images = FirstIconImages(Wide(args.words[1].c_str()));
   if (images.empty()) {
     PrintError(args.words[1] + " has no icon");
@@ -470,8 +463,7 @@ int Icons(const Arguments& args) {
 
 // What Task Manager shows as the process's memory: its working set.
 int Memory(const Arguments& args) {
-  if (args.words.size() < 2) Usage("memory needs a process id");
-  const DWORD pid = static_cast<DWORD>(std::strtoul(args.words[1].c_str(), nullptr, 0));
+  const DWORD pid = static_cast<DWORD>(std::strtoul(Word(args, 1, "a process id").c_str(), nullptr, 0));
   HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
   if (process == nullptr) {
     PrintError("no process " + args.words[1]);
@@ -481,10 +473,7 @@ int Memory(const Arguments& args) {
   counters.cb = sizeof counters;
   const BOOL ok = GetProcessMemoryInfo(process, &counters, sizeof counters);
   CloseHandle(process);
-  if (!ok) {
-    PrintError("GetProcessMemoryInfo failed, error " + std::to_string(GetLastError()));
-    return 1;
-  }
+  if (!ok) return Failed("GetProcessMemoryInfo");
   Print(std::to_string(counters.WorkingSetSize / 1024));
   return 0;
 }

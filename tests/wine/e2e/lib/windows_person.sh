@@ -1,14 +1,14 @@
-# The person of the Linux end-to-end tests (tests/e2e/lib/person.sh) in
+# The person of the Linux end-to-end tests (tests/e2e/lib/x11_person.sh) in
 # front of min_max.exe under Wine: the same keyboard, mouse and clipboard
 # through XTEST, with what differs on Windows put back in its place. Wine
 # draws the frames and title bars itself, so the close box is where the
 # window says it is; the error box is the system's message box, whose text
 # Wine's box does not copy on Ctrl+C, so the probe reads it as a screen
 # reader would. Sourced after wine_session_start (tests/wine/lib/session.sh)
-# and person.sh.
+# and x11_person.sh.
 #
 # Needs: E2E_PROGRAM (min_max.exe), E2E_PROBE (probe.exe), and what
-# person.sh needs.
+# x11_person.sh needs.
 
 [ -f "$E2E_PROBE" ] || session_die "no probe at $E2E_PROBE"
 
@@ -50,15 +50,15 @@ _probe_only_reads() { # command
 fact() { sed -n "s/^$1=//p"; }
 
 APP_HWND=""
-_client_dx=0 _client_dy=0
 
 # Starts min_max.exe and waits until its window is up and has the keyboard;
-# notes where its client area lies in its X window, for clicks.
+# notes where its client area lies in its X window, for clicks: the X
+# window is the whole Windows window, frame and title bar included.
 app_start() {
   _e2e_run=$((_e2e_run + 1))
   [ -z "$APP_PID" ] || die "app_start while the program still runs"
   local log info window origin attempt state status
-  log="$E2E_ARTIFACTS/$E2E_NAME-$(printf '%02d' "$_e2e_run").log"
+  log=$(app_log)
   for attempt in 1 2; do
     wine_spawn "$E2E_PROGRAM" >"$log" 2>&1 &
     APP_PID=$!
@@ -118,11 +118,26 @@ _wait_start_focus() {
   wait_focus "$APP_WID" "the main window Form1"
 }
 
-# The X window is the whole Windows window, frame and title bar included.
-click_control() { # name
-  local xy
-  read -r -a xy <<<"${CONTROL_AT[$1]}"
-  click_at "$APP_WID" "$((xy[0] + _client_dx))" "$((xy[1] + _client_dy))"
+# The controls by their places in the stored layout.
+declare -A NAME_AT=(
+  [88,48]=Edit1 [88,96]=Edit2 [88,144]=Edit3 [176,64]=Button1 [176,128]=Button2 [176,96]=Button3
+)
+# Which control of the main window has the keyboard now.
+focused() {
+  local hwnd place
+  hwnd=$(probe focus "$APP_HWND" | fact focus)
+  place=$(probe children "$APP_HWND" | awk -v h="$hwnd" '$1 == h { print $4 "," $5 }')
+  [ -n "$place" ] && [ -n "${NAME_AT[$place]:-}" ] && { printf '%s\n' "${NAME_AT[$place]}"; return 0; }
+  printf '%s\n' "${hwnd:-nothing}"
+}
+
+# Where Wine's caption buttons put a window's close box, the right-most,
+# a title bar high (the X window is the whole Windows window): close
+# enough for a click, without asking the window.
+close_box_point() { # wid
+  local g
+  read -r -a g <<<"$(frame_geometry "$1")" || return 1
+  echo "$((g[0] + g[2] - 14)) $((g[1] + 12))"
 }
 
 # Clicks the close box of the visible window with this title, where the
@@ -134,6 +149,8 @@ click_close_box_of() { # title
   [ ${#xy[@]} -eq 2 ] || die "window \"$1\" shows no close box"
   xdotool mousemove "${xy[0]}" "${xy[1]}" click 1
 }
+
+close_dialog() { click_close_box_of "Wprowadz liczbe"; }
 
 ERR_TEXT="" ERR_SHOWN="" ERR_BUTTONS="" ERR_ICON="" ERR_MAIN_ENABLED=""
 
@@ -199,6 +216,22 @@ open_boxes() {
   probe find --exe "$APP_EXE" --class vcl.Dialog --visible
 }
 
+no_box_open() { [ -z "$(open_boxes)" ]; }
+
+# Closes the program's dialog and error box where they are open, as their
+# close boxes would (the dialog then shows its error box); fails if an
+# error box was.
+close_open_boxes() {
+  local i box error_box=0
+  for ((i = 0; i < 3; i++)); do
+    no_box_open && break
+    [ -n "$(probe find --exe "$APP_EXE" --class '#32770' --visible)" ] && error_box=1
+    for box in $(open_boxes); do probe close "$box" >/dev/null || true; done
+    poll no_box_open || true
+  done
+  [ "$error_box" = 0 ]
+}
+
 # The program is still running and shows no dialog or error box.
 expect_quiet() { # what
   expect_true "$1: the program still runs" app_alive
@@ -227,13 +260,6 @@ boxes_seen() { # prints the new boxes the watch saw, and stops it
   wait "$_box_watch_pid" 2>/dev/null || true
   _box_watch_pid=""
   sort -u "$(session_dir)/boxes" | grep -v -x -F -f "$(session_dir)/boxes-before" || true
-}
-
-# The three boxes, read back by select-all and Ctrl+C.
-expect_boxes() { # what minimum maximum average
-  expect_box "$1: minimum" Edit1 "$2"
-  expect_box "$1: maximum" Edit2 "$3"
-  expect_box "$1: average" Edit3 "$4"
 }
 
 # No dialog box of the program with this title is showing (the application
