@@ -46,18 +46,8 @@ class Hold final : public QObject {
   std::vector<ModalLoop*>& Loops() { return loops_; }
   std::vector<bool>& Ending() { return ending_; }
 
-  // Whether input waits now: the loop that processes events was told to
-  // end, or someone asked it to wait.
-  bool InputWaitsNow() const { return waits_ > 0 || (!ending_.empty() && ending_.back()); }
-
-  void Wait() {
-    Install();
-    ++waits_;
-  }
-  void StopWaiting() {
-    --waits_;
-    DeliverSoon();
-  }
+  // Whether the loop that processes events now is one that was told to end.
+  bool InnermostEnding() const { return !ending_.empty() && ending_.back(); }
 
   void Install() {
     QCoreApplication* app = QCoreApplication::instance();
@@ -83,7 +73,7 @@ class Hold final : public QObject {
     // first; the widgets get it from there.
     if (!event->spontaneous() || !watched->isWindowType() || !IsWindowSystemInput(event->type())) return false;
     auto* window = static_cast<QWindow*>(watched);
-    if (held_.empty() && !InputWaitsNow()) {
+    if (held_.empty() && !InnermostEnding()) {
       // A key the window system sent to a window of ours that has gone
       // since (a dialog closed by the key before it, while the compositor
       // still had it as the keyboard's window) belongs to the window that
@@ -110,7 +100,7 @@ class Hold final : public QObject {
   // a modal window (Space on a button) runs that window's loop, which
   // delivers the next, so the next is on its way before this one goes.
   void Step() {
-    if (held_.empty() || InputWaitsNow()) return;
+    if (held_.empty() || InnermostEnding()) return;
     Held next = std::move(held_.front());
     held_.pop_front();
     DeliverSoon();
@@ -139,7 +129,6 @@ class Hold final : public QObject {
   std::deque<Held> held_;
   QPointer<QCoreApplication> installedOn_;
   bool stepPosted_ = false;
-  int waits_ = 0;
 };
 
 }  // namespace
@@ -185,8 +174,5 @@ void ModalLoop::EndInnermost() {
 }
 
 void ModalLoop::ApplicationEnding() { Hold::Instance().Drop(); }
-
-ModalLoop::InputWaits::InputWaits() { Hold::Instance().Wait(); }
-ModalLoop::InputWaits::~InputWaits() { Hold::Instance().StopWaiting(); }
 
 }  // namespace vcl::qt

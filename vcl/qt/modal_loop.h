@@ -33,16 +33,6 @@ class ModalLoop {
   // The application ends: what waits is dropped.
   static void ApplicationEnding();
 
-  // While one stands, the window system's input waits as it does while a
-  // loop ends; it goes on once control is back in a loop.
-  class InputWaits {
-   public:
-    InputWaits();
-    ~InputWaits();
-    InputWaits(const InputWaits&) = delete;
-    InputWaits& operator=(const InputWaits&) = delete;
-  };
-
  private:
   QEventLoop loop_;
   bool ending_ = false;
