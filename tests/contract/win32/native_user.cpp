@@ -166,21 +166,7 @@ class Win32User final : public NativeUser {
   }
 
   std::string AccessibleName(vcl::driver::ControlPeer& control) override {
-    IAccessible* accessible = nullptr;
-    if (FAILED(::AccessibleObjectFromWindow(HandleOf(control), OBJID_CLIENT, IID_IAccessible,
-                                            reinterpret_cast<void**>(&accessible))))
-      return "<no accessible object>";
-    VARIANT self{};
-    self.vt = VT_I4;
-    self.lVal = CHILDID_SELF;
-    BSTR name = nullptr;
-    std::string result = "<no name>";
-    if (SUCCEEDED(accessible->get_accName(self, &name)) && name != nullptr) {
-      result = vcl::win32::Utf8(name);
-      ::SysFreeString(name);
-    }
-    accessible->Release();
-    return result;
+    return win32_test::AccessibleNameOf(HandleOf(control));
   }
 
   // The system's own rule: a control is named after the static text just
