@@ -370,7 +370,7 @@ class NativeWindow final : public driver::WindowPeer, public ControlHost {
   LRESULT OnMessage(const Message& m) {
     // The program may destroy this window from whatever runs below; its
     // native window then waits until this procedure has returned. A
-    // handler that calls up into the program always answers.
+    // handler whose window went while it called up answers at once.
     LifeWatch watch(watch_);
     if (const Answer answer = OnKeyMessage(m, watch)) return *answer;
     if (const Answer answer = OnFocusMessage(m, watch)) return *answer;
