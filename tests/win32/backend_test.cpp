@@ -315,6 +315,77 @@ TEST_F(Win32Backend, LabelsMeasureAsTheStoredLayoutHasThem) {
   }
 }
 
+// The controls as the core gives them before the window is shown: a label
+// first at its stored size and then at the size its text measures, the box
+// it names after it. Each native window is made once, at its final place
+// and size, the label just before its box in z-order (where the system
+// looks for a box's name), the heading first; a control added to a window
+// on the screen appears at once.
+struct ControlCreation {
+  std::wstring cls, text;
+  SIZE size;
+};
+std::vector<ControlCreation>* controlCreations = nullptr;
+
+LRESULT CALLBACK NoteControlCreation(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_CREATEWND && controlCreations != nullptr) {
+    const CREATESTRUCTW* cs = reinterpret_cast<CBT_CREATEWNDW*>(lParam)->lpcs;
+    if (cs->style & WS_CHILD) {
+      wchar_t cls[64] = {};
+      if (!IS_INTRESOURCE(cs->lpszClass)) wcsncpy(cls, cs->lpszClass, 63);
+      controlCreations->push_back({cls, cs->lpszName != nullptr ? cs->lpszName : L"", {cs->cx, cs->cy}});
+    }
+  }
+  return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST_F(Win32Backend, ControlsAreMadeOnceInPlaceWithEachLabelJustBeforeItsBox) {
+  std::vector<ControlCreation> made;
+  controlCreations = &made;
+  HHOOK hook = ::SetWindowsHookExW(WH_CBT, NoteControlCreation, nullptr, ::GetCurrentThreadId());
+  RecordingWindow events;
+  RecordingControl headingEvents, labelEvents, editEvents, lateEvents;
+  auto window = thePlatform->MakeWindow(events, {});
+  window->SetBounds({71, 186, 400, 235});
+  auto make = [&](ControlKind kind, RecordingControl& ev, Rect bounds, const char* text) {
+    auto peer = window->CreateControl(kind, ev);
+    peer->SetBounds(bounds);
+    peer->SetFont(SerifFont(16));
+    peer->SetText(text);
+    return peer;
+  };
+  auto heading = make(ControlKind::Label, headingEvents, {8, 8, 374, 21}, "Wyznaczanie");
+  auto label = make(ControlKind::Label, labelEvents, {16, 48, 56, 19}, "Minimum");
+  label->SetBounds({16, 48, 56, 17});  // as its text measures
+  auto edit = make(ControlKind::Edit, editEvents, {88, 48, 73, 21}, "");
+  edit->SetLabelledBy(label.get());
+  EXPECT_EQ(label->Text(), "Minimum");
+  window->Show(ShowState::Normal);
+  const HWND hwnd = vcl::win32::NativeHandle(*window);
+  ASSERT_TRUE(PumpUntil([&] { return ::IsWindowVisible(hwnd) != FALSE; }));
+  const std::vector<std::wstring> order = {L"Wyznaczanie", L"Minimum", L""};
+  ASSERT_EQ(made.size(), order.size());
+  for (std::size_t i = 0; i < order.size(); ++i) EXPECT_EQ(made[i].text, order[i]) << i;
+  EXPECT_EQ(made[1].size.cx, 56);
+  EXPECT_EQ(made[1].size.cy, 17) << "the label was made before it was measured";
+  EXPECT_EQ(::GetWindow(HandleOf(edit), GW_HWNDPREV), HandleOf(label));
+  EXPECT_EQ(::GetWindow(hwnd, GW_CHILD), HandleOf(heading));
+  // On the screen already: the control appears with its text.
+  auto late = make(ControlKind::Button, lateEvents, {176, 64, 113, 25}, "Oblicz");
+  ASSERT_EQ(made.size(), order.size() + 1);
+  const HWND button = ::FindWindowExW(hwnd, nullptr, L"Button", L"Oblicz");
+  ASSERT_NE(button, nullptr) << "a control added to a shown window was not made";
+  EXPECT_TRUE(::IsWindowVisible(button));
+  ::UnhookWindowsHookEx(hook);
+  controlCreations = nullptr;
+  late.reset();
+  edit.reset();
+  label.reset();
+  heading.reset();
+  window.reset();
+  PumpIdle();
+}
+
 // ---- accessible names before any client -------------------------------------------
 
 std::string AccessibleNameOf(HWND hwnd);
