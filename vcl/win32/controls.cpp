@@ -1,6 +1,5 @@
 #include "vcl/win32/controls.h"
 
-#include <algorithm>
 #include <unordered_map>
 
 #include "vcl/win32/accessibility.h"
@@ -57,22 +56,15 @@ bool LeavesOnlyABeep(driver::Key key) {
 
 NativeControl::NativeControl(driver::ControlKind kind, driver::ControlEvents& events, ControlHost& host)
     : kind_(kind), events_(&events), host_(host), color_(kind == driver::ControlKind::Edit ? clWindow : clBtnFace) {
-  // The native window is made once the control is needed (its window is
-  // shown, or its own window is asked for), in one go with the place,
-  // font, colour and text the core has given by then, as a program written
-  // straight against the API makes it: every later change is another round
-  // trip to the Wine server. A label sized to its text is so made at its
-  // size, and in its place in z-order.
+  // The native window is made once the core has given the control's place,
+  // font, colour and text (it does so straight away, the text last), in one
+  // go with them, as a program written straight against the API makes it:
+  // every later change is another round trip to the Wine server.
 }
 
 void NativeControl::MakeWindow() {
   if (made_) return;
   made_ = true;
-  // The label that names this control goes just before it in z-order,
-  // where the system's own rule looks for a control's name: made now, it is
-  // there already (a new window goes below its siblings).
-  const bool labelMadeHere = labelledBy_ != nullptr && !labelledBy_->made_;
-  if (labelledBy_ != nullptr) labelledBy_->MakeWindow();
   const NativeClass cls = ClassOf(kind_, wordWrap_, looksDefault_);
   const UINT dpi = host_.Dpi();
   const POINT offset = host_.ScrollOffset();
@@ -89,20 +81,7 @@ void NativeControl::MakeWindow() {
       ::SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&NativeControl::ControlProc)));
   if (kind_ == driver::ControlKind::Edit) ::SendMessageW(hwnd_, EM_SETLIMITTEXT, TextLimit(maxLength_), 0);
   if (gdiFont_ != nullptr) ::SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(gdiFont_), FALSE);
-  if (!labelMadeHere) PutLabelBefore();
   UpdateAccessibleName();
-}
-
-void NativeControl::MakeInOrder(const std::vector<NativeControl*>& controls) {
-  // In the core's order, except that a label waits for the control it
-  // names (which makes it just before itself).
-  const auto namesOneToMake = [&](const NativeControl* label) {
-    return std::any_of(controls.begin(), controls.end(),
-                       [&](const NativeControl* c) { return c->labelledBy_ == label && !c->made_; });
-  };
-  for (NativeControl* control : controls)
-    if (!namesOneToMake(control)) control->MakeWindow();
-  for (NativeControl* control : controls) control->MakeWindow();
 }
 
 HWND NativeControl::Window() const {
@@ -173,8 +152,7 @@ void NativeControl::Rescale() {
 void NativeControl::SetText(const std::string& text) {
   if (!made_) {
     pendingText_ = text;
-    // On a window already on the screen, the control appears now.
-    if (host_.Shown()) MakeWindow();
+    MakeWindow();
     return;
   }
   if (hwnd_ == nullptr) return;
@@ -185,7 +163,7 @@ void NativeControl::SetText(const std::string& text) {
   ::SetWindowTextW(hwnd_, Wide(text).c_str());
 }
 
-std::string NativeControl::Text() const { return made_ ? WindowText(hwnd_) : pendingText_; }
+std::string NativeControl::Text() const { return WindowText(Window()); }
 
 void NativeControl::SetFont(const TFont& font) {
   font_ = font;
@@ -210,12 +188,8 @@ HBRUSH NativeControl::Colors(HDC dc) const {
 }
 
 void NativeControl::GiveFocus(driver::FocusReason reason) {
-  // A window not yet shown gives the focus when it is activated, by then
-  // with its controls made.
-  if (host_.Shown()) {
-    MakeWindow();
-    if (hwnd_ == nullptr) return;
-  }
+  MakeWindow();
+  if (hwnd_ == nullptr) return;
   host_.FocusGiven(*this, reason);
 }
 
@@ -233,23 +207,18 @@ void NativeControl::SetAccessibleName(const std::string& name) {
 
 void NativeControl::SetLabelledBy(driver::ControlPeer* label) {
   labelledBy_ = dynamic_cast<NativeControl*>(label);
-  // Not made yet: it is made just after its label.
-  if (hwnd_ != nullptr && labelledBy_ != nullptr) {
-    labelledBy_->MakeWindow();
-    PutLabelBefore();
+  MakeWindow();
+  if (labelledBy_ != nullptr) labelledBy_->MakeWindow();
+  if (labelledBy_ != nullptr && labelledBy_->hwnd_ != nullptr && hwnd_ != nullptr) {
+    // The system's own rule names a control after the static text just
+    // before it in z-order: put the label there.
+    HWND before = ::GetWindow(hwnd_, GW_HWNDPREV);
+    if (before != labelledBy_->hwnd_) {
+      ::SetWindowPos(labelledBy_->hwnd_, before != nullptr ? before : HWND_TOP, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+    }
   }
   UpdateAccessibleName();
-}
-
-void NativeControl::PutLabelBefore() {
-  if (labelledBy_ == nullptr || labelledBy_->hwnd_ == nullptr || hwnd_ == nullptr) return;
-  // The system's own rule names a control after the static text just
-  // before it in z-order: put the label there.
-  HWND before = ::GetWindow(hwnd_, GW_HWNDPREV);
-  if (before != labelledBy_->hwnd_) {
-    ::SetWindowPos(labelledBy_->hwnd_, before != nullptr ? before : HWND_TOP, 0, 0, 0, 0,
-                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
-  }
 }
 
 void NativeControl::SetDefault(bool isDefault) {

@@ -5,7 +5,6 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "vcl/driver/platform.h"
 #include "vcl/win32/fonts.h"
@@ -20,9 +19,6 @@ class ControlHost {
  public:
   virtual HWND Handle() const = 0;
   virtual UINT Dpi() const = 0;
-  // Whether the window has been shown: until then its controls wait to be
-  // made (see NativeControl::MakeInOrder).
-  virtual bool Shown() const = 0;
   // How far the client area is scrolled, in screen pixels.
   virtual POINT ScrollOffset() const = 0;
   // A key for the core first; true when the core consumed it.
@@ -65,11 +61,8 @@ class NativeControl final : public driver::ControlPeer {
   void SetMaxLength(int maxLength) override;
   void SetWordWrap(bool wrap) override;
 
-  // The native window, made now if it was not yet, as it stands.
+  // The native window, made now if the core has not given the text yet.
   HWND Window() const;
-  // Makes the native windows not made yet, in z-order: in the order given,
-  // but each label just before the control it names.
-  static void MakeInOrder(const std::vector<NativeControl*>& controls);
   const driver::Rect& DesignBounds() const { return bounds_; }
   bool IsButton() const { return kind_ == driver::ControlKind::Button; }
   bool IsDefault() const { return isDefault_; }
@@ -93,11 +86,8 @@ class NativeControl final : public driver::ControlPeer {
   LRESULT OnKeyDown(UINT message, WPARAM wParam, LPARAM lParam, const LifeWatch& watch);
   // Gives the window back to its class's procedure and forgets it.
   void Detach();
-  // Makes the native window, once, with the state given so far (and first
-  // the label's that names it).
+  // Makes the native window, once, with the state given so far.
   void MakeWindow();
-  // The label that names this control moves just before it in z-order.
-  void PutLabelBefore();
   void UpdateAccessibleName();
 
   driver::ControlKind kind_;
@@ -107,7 +97,7 @@ class NativeControl final : public driver::ControlPeer {
   WNDPROC originalProc_ = nullptr;
   bool made_ = false;
   bool placed_ = false;
-  std::string pendingText_;  // the text to make the window with, its text until then
+  std::string pendingText_;  // the text to make the window with
   driver::Rect bounds_;
   TFont font_;
   HFONT gdiFont_ = nullptr;  // shared, see SharedFont

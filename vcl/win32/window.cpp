@@ -213,8 +213,8 @@ class NativeWindow final : public driver::WindowPeer, public ControlHost {
   void Show(driver::ShowState state) override {
     MakeNative();
     if (hwnd_ == nullptr) return;
-    // The controls are made now, each as it stands.
-    NativeControl::MakeInOrder(controls_);
+    // A control the core has not finished is shown as it stands.
+    for (NativeControl* control : controls_) control->Window();
     if (!IsDialog()) application_.ShowButton();
     shown_ = true;
     switch (state) {
@@ -294,7 +294,6 @@ class NativeWindow final : public driver::WindowPeer, public ControlHost {
     const_cast<NativeWindow*>(this)->MakeNative();
     return dpi_;
   }
-  bool Shown() const override { return shown_; }
   POINT ScrollOffset() const override { return scroll_; }
 
   bool KeyToCore(const driver::KeyPress& key) override {
