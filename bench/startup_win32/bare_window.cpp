@@ -1,25 +1,51 @@
 // The yardstick for min_max's start-up on Windows: the same window with the
 // same ten controls, written plainly against the Win32 API with nothing in
 // between (no platform layer, no stored layout, no number list, no hidden
-// application window). What a person sees is the same: title, outer
-// rectangle, texts, positions, fonts by the same face names, and the
-// program's icon resource MAINICON.
+// application window). Everything a person sees, and every native window
+// made for it, is what min_max makes at 96 dpi: the title, the frame and
+// its styles, the outer rectangle, each control's class, styles, text,
+// place, font (the same LOGFONT: height, weight, face, pitch and family)
+// and z-order (a label just before the box it names, the rest in tab
+// order), the edit boxes' text limit, the hidden focus cues, and the
+// program's icon resource MAINICON in both sizes. So the ratio of the two
+// start-ups is what the platform layer adds.
 #include <windows.h>
 
 namespace {
 
-HFONT PixelFont(const wchar_t* face, int characterHeight) {
+HFONT PixelFont(const wchar_t* face, int characterHeight, BYTE pitchAndFamily) {
   // A negative height asks for the character height without internal leading.
   return CreateFontW(-characterHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, face);
+                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, pitchAndFamily, face);
 }
 
 HWND Place(HWND parent, const wchar_t* className, const wchar_t* text, DWORD style, DWORD exStyle, int left,
            int top, int width, int height, HFONT font) {
-  HWND control = CreateWindowExW(exStyle, className, text, WS_CHILD | WS_VISIBLE | style, left, top, width, height,
-                                 parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+  HWND control = CreateWindowExW(exStyle, className, text, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, left,
+                                 top, width, height, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
   SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   return control;
+}
+
+HWND Label(HWND parent, const wchar_t* text, int left, int top, int width, int height, HFONT font) {
+  return Place(parent, L"STATIC", text, SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0, left, top, width, height, font);
+}
+
+HWND Edit(HWND parent, int left, int top, HFONT font) {
+  HWND edit = Place(parent, L"EDIT", L"", WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, left, top, 73,
+                    21, font);
+  // As long a text as the box can take (the system's default is 32767).
+  SendMessageW(edit, EM_SETLIMITTEXT, 0x7FFFFFFE, 0);
+  return edit;
+}
+
+HWND Button(HWND parent, const wchar_t* text, int top, HFONT font) {
+  return Place(parent, L"BUTTON", text, WS_TABSTOP | BS_PUSHBUTTON, 0, 176, top, 113, 25, font);
+}
+
+HICON ProgramIcon(HINSTANCE instance, int sizeMetric) {
+  const int size = GetSystemMetrics(sizeMetric);
+  return static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
 }
 
 HWND edit1 = nullptr;
@@ -46,32 +72,39 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof windowClass;
+  windowClass.style = CS_DBLCLKS;
   windowClass.lpfnWndProc = WindowProc;
   windowClass.hInstance = instance;
-  windowClass.hIcon = LoadIconW(instance, L"MAINICON");
+  windowClass.hIcon = ProgramIcon(instance, SM_CXICON);
+  windowClass.hIconSm = ProgramIcon(instance, SM_CXSMICON);
   windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   windowClass.lpszClassName = L"BareForm1";
   RegisterClassExW(&windowClass);
 
-  HWND window = CreateWindowExW(0, L"BareForm1", L"Form1", WS_OVERLAPPEDWINDOW, 71, 186, 400, 235, nullptr, nullptr,
-                                instance, nullptr);
+  HWND window = CreateWindowExW(0, L"BareForm1", L"Form1", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 71, 186, 400, 235,
+                                nullptr, nullptr, instance, nullptr);
+  // The focus cues stay hidden until the keyboard moves the focus.
+  SendMessageW(window, WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
 
-  HFONT windowFont = PixelFont(L"MS Sans Serif", 11);
-  HFONT heading = PixelFont(L"Times New Roman", 19);
-  HFONT caption = PixelFont(L"Times New Roman", 16);
-  Place(window, L"STATIC", L"Wyznaczanie minimum, maksimum oraz sredniej n", SS_LEFT, 0, 8, 8, 374, 21, heading);
-  Place(window, L"STATIC", L"Minimum", SS_LEFT, 0, 16, 48, 56, 19, caption);
-  Place(window, L"STATIC", L"Maksimum", SS_LEFT, 0, 16, 96, 67, 19, caption);
-  Place(window, L"STATIC", L"Srednia", SS_LEFT, 0, 16, 144, 46, 19, caption);
-  // Created in tab order, which the dialog manager's Tab follows.
-  const DWORD editStyle = WS_TABSTOP | ES_AUTOHSCROLL;
-  edit1 = Place(window, L"EDIT", L"", editStyle, WS_EX_CLIENTEDGE, 88, 48, 73, 21, windowFont);
-  Place(window, L"EDIT", L"", editStyle, WS_EX_CLIENTEDGE, 88, 96, 73, 21, windowFont);
-  Place(window, L"EDIT", L"", editStyle, WS_EX_CLIENTEDGE, 88, 144, 73, 21, windowFont);
-  Place(window, L"BUTTON", L"Wprowadz dane", WS_TABSTOP | BS_PUSHBUTTON, 0, 176, 64, 113, 25, windowFont);
-  quit = Place(window, L"BUTTON", L"Koniec", WS_TABSTOP | BS_PUSHBUTTON, 0, 176, 128, 113, 25, windowFont);
-  Place(window, L"BUTTON", L"Oblicz", WS_TABSTOP | BS_PUSHBUTTON, 0, 176, 96, 113, 25, windowFont);
+  HFONT windowFont = PixelFont(L"MS Sans Serif", 11, VARIABLE_PITCH | FF_SWISS);
+  HFONT heading = PixelFont(L"Times New Roman", 19, VARIABLE_PITCH | FF_ROMAN);
+  HFONT caption = PixelFont(L"Times New Roman", 16, VARIABLE_PITCH | FF_ROMAN);
+  Label(window, L"Wyznaczanie minimum, maksimum oraz sredniej n", 8, 8, 374, 21, heading);
+  // Each label just before the box it names (the system names a box after
+  // the static text before it); the boxes and buttons in tab order, which
+  // the dialog manager's Tab follows. min_max sizes each label to its text:
+  // in the benchmark's prefix the captions' line is 17 pixels high, the
+  // heading's 21 as stored.
+  Label(window, L"Minimum", 16, 48, 56, 17, caption);
+  edit1 = Edit(window, 88, 48, windowFont);
+  Label(window, L"Maksimum", 16, 96, 67, 17, caption);
+  Edit(window, 88, 96, windowFont);
+  Label(window, L"Srednia", 16, 144, 46, 17, caption);
+  Edit(window, 88, 144, windowFont);
+  Button(window, L"Wprowadz dane", 64, windowFont);
+  quit = Button(window, L"Koniec", 128, windowFont);
+  Button(window, L"Oblicz", 96, windowFont);
 
   ShowWindow(window, show);
   UpdateWindow(window);

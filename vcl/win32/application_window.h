@@ -37,7 +37,7 @@ class ApplicationWindow {
 
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void ActivateLastWindow();
   void TrimSystemMenu();
   // The program's windows go and come back with this one. Windows does so

@@ -3,10 +3,7 @@
 #include <array>
 #include <cstring>
 #include <cwchar>
-#include <map>
-#include <tuple>
-#include <utility>
-#include <vector>
+#include <deque>
 
 #include "vcl/win32/dpi.h"
 #include "vcl/win32/text.h"
@@ -29,10 +26,72 @@ constexpr std::array<const wchar_t*, 4> kScalableSans{L"Microsoft Sans Serif", L
 constexpr std::array<const wchar_t*, 4> kFixed{L"Courier New", L"Liberation Mono", L"Cousine",
                                                L"DejaVu Sans Mono"};
 
+// Every font is looked at and measured in one memory device context like
+// the screen's (a bitmap of the screen's depth, so that GDI renders and
+// measures its glyphs as for the screen): the screen's own device context,
+// asked for each time, costs under Wine a round trip to its server for the
+// visible region each time.
+HDC MeasuringDC() {
+  static const HDC dc = [] {
+    HDC screen = ::GetDC(nullptr);
+    HDC memory = ::CreateCompatibleDC(screen);
+    if (memory != nullptr) ::SelectObject(memory, ::CreateCompatibleBitmap(screen, 1, 1));
+    ::ReleaseDC(nullptr, screen);
+    return memory;
+  }();
+  return dc;
+}
+
+// A font object as GDI made it: the face its mapper gave and the metrics.
+// Each distinct LOGFONTW is made and looked at once and kept for the
+// process: a window has a handful of distinct fonts for many controls, and
+// the faces are looked for at the sizes the controls then get, so that the
+// very font the look made is the one they share.
+struct RealizedFont {
+  LOGFONTW asked;
+  HFONT handle;
+  bool known;  // the face and the metrics were read
+  wchar_t face[LF_FACESIZE];
+  TEXTMETRICW metrics;
+};
+
+// Every byte of a LOGFONTW made here is set (the face padded with zeros),
+// so equal bytes are equal fonts.
+const RealizedFont& Realize(const LOGFONTW& lf) {
+  static std::deque<RealizedFont> made;
+  for (const RealizedFont& font : made)
+    if (std::memcmp(&font.asked, &lf, sizeof lf) == 0) return font;
+  RealizedFont& font = made.emplace_back();
+  font.asked = lf;
+  font.handle = ::CreateFontIndirectW(&lf);
+  if (HDC dc = MeasuringDC(); font.handle != nullptr && dc != nullptr) {
+    const HGDIOBJ previous = ::SelectObject(dc, font.handle);
+    font.known = ::GetTextFaceW(dc, LF_FACESIZE, font.face) > 0 && ::GetTextMetricsW(dc, &font.metrics);
+    ::SelectObject(dc, previous);
+  }
+  return font;
+}
+
+LOGFONTW WithFace(LOGFONTW lf, const std::wstring& face) {
+  std::wmemset(lf.lfFaceName, 0, LF_FACESIZE);
+  if (face.size() < LF_FACESIZE) std::wcsncpy(lf.lfFaceName, face.c_str(), LF_FACESIZE - 1);
+  return lf;
+}
+
+// Whether `lf`'s face is installed: asked for by name, GDI's mapper gives
+// the face itself where it is and another one where not; which one it gave
+// is the answer. (Enumerating the installed families to look for the name
+// takes many times as long under Wine.)
+bool GivesItsFace(const LOGFONTW& lf) {
+  if (lf.lfFaceName[0] == 0) return false;
+  const RealizedFont& font = Realize(lf);
+  return font.known && ::_wcsicmp(font.face, lf.lfFaceName) == 0;
+}
+
 template <std::size_t N>
-std::wstring FirstInstalled(const std::array<const wchar_t*, N>& faces) {
+std::wstring FirstInstalled(const LOGFONTW& lf, const std::array<const wchar_t*, N>& faces) {
   for (const wchar_t* face : faces)
-    if (FaceInstalled(face)) return face;
+    if (GivesItsFace(WithFace(lf, face))) return face;
   return {};
 }
 
@@ -51,64 +110,19 @@ BYTE PitchAndFamily(TFontFamily family) {
 // texts would stay the size they have at 144. A pixel off is the rounding
 // of the scaled height.
 bool HasSize(const LOGFONTW& lf) {
-  static std::map<std::tuple<std::wstring, LONG, LONG, BYTE>, bool> known;
-  const auto key = std::make_tuple(std::wstring(lf.lfFaceName), lf.lfHeight, lf.lfWeight, lf.lfItalic);
-  if (auto it = known.find(key); it != known.end()) return it->second;
-  bool fits = true;
-  if (HFONT font = ::CreateFontIndirectW(&lf)) {
-    HDC screen = ::GetDC(nullptr);
-    HGDIOBJ previous = ::SelectObject(screen, font);
-    TEXTMETRICW metrics{};
-    if (::GetTextMetricsW(screen, &metrics) && (metrics.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE)) == 0) {
-      const LONG asked = lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight;
-      const LONG given = metrics.tmHeight - metrics.tmInternalLeading;
-      fits = given >= asked - 1 && given <= asked + 1;
-    }
-    ::SelectObject(screen, previous);
-    ::ReleaseDC(nullptr, screen);
-    ::DeleteObject(font);
-  }
-  known.emplace(key, fits);
-  return fits;
+  const RealizedFont& font = Realize(lf);
+  if (!font.known || (font.metrics.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE)) != 0) return true;
+  const LONG asked = lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight;
+  const LONG given = font.metrics.tmHeight - font.metrics.tmInternalLeading;
+  return given >= asked - 1 && given <= asked + 1;
 }
 
 }  // namespace
 
 bool FaceInstalled(const std::wstring& face) {
-  if (face.empty() || face.size() >= LF_FACESIZE) return false;
-  // The installed faces do not change while the program runs.
-  static std::map<std::wstring, bool> known;
-  if (auto it = known.find(face); it != known.end()) return it->second;
-  // Asked for by name, GDI's mapper gives the face itself where it is
-  // installed and another one where not; which one it gave is the answer.
-  // (Enumerating the installed families to look for the name takes many
-  // times as long under Wine.)
   LOGFONTW query{};
   query.lfCharSet = DEFAULT_CHARSET;
-  std::wcsncpy(query.lfFaceName, face.c_str(), LF_FACESIZE - 1);
-  bool found = false;
-  if (HFONT font = ::CreateFontIndirectW(&query)) {
-    HDC screen = ::GetDC(nullptr);
-    HGDIOBJ previous = ::SelectObject(screen, font);
-    wchar_t matched[LF_FACESIZE] = {};
-    found = ::GetTextFaceW(screen, LF_FACESIZE, matched) > 0 && ::_wcsicmp(matched, query.lfFaceName) == 0;
-    ::SelectObject(screen, previous);
-    ::ReleaseDC(nullptr, screen);
-    ::DeleteObject(font);
-  }
-  known.emplace(face, found);
-  return found;
-}
-
-std::wstring ResolveFace(const TFont& font) {
-  const std::wstring face = Wide(font.Name);
-  if (FaceInstalled(face)) return face;
-  switch (font.Family) {
-    case TFontFamily::Serif: return FirstInstalled(kSerif);
-    case TFontFamily::Fixed: return FirstInstalled(kFixed);
-    case TFontFamily::SansSerif: break;
-  }
-  return FirstInstalled(kSansSerif);
+  return face.size() < LF_FACESIZE && GivesItsFace(WithFace(query, face));
 }
 
 LOGFONTW ToLogFont(const TFont& font, UINT dpi) {
@@ -124,18 +138,22 @@ LOGFONTW ToLogFont(const TFont& font, UINT dpi) {
   lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
   lf.lfQuality = DEFAULT_QUALITY;
   lf.lfPitchAndFamily = PitchAndFamily(font.Family);
-  // With no face of the kind installed, an empty name leaves the choice to
-  // GDI's mapper, which goes by the family given above.
-  const std::wstring face = ResolveFace(font);
-  std::wcsncpy(lf.lfFaceName, face.c_str(), LF_FACESIZE - 1);
-  if (!face.empty() && !HasSize(lf)) {
-    const std::wstring scalable = font.Family == TFontFamily::Serif   ? FirstInstalled(kSerif)
-                                  : font.Family == TFontFamily::Fixed ? FirstInstalled(kFixed)
-                                                                      : FirstInstalled(kScalableSans);
-    if (!scalable.empty()) {
-      std::wmemset(lf.lfFaceName, 0, LF_FACESIZE);
-      std::wcsncpy(lf.lfFaceName, scalable.c_str(), LF_FACESIZE - 1);
-    }
+  // The font's own face where it is installed, else the first installed
+  // face of its kind. With none of the kind installed, an empty name leaves
+  // the choice to GDI's mapper, which goes by the family given above.
+  const LOGFONTW own = WithFace(lf, Wide(font.Name));
+  if (GivesItsFace(own)) {
+    lf = own;
+  } else {
+    lf = WithFace(lf, font.Family == TFontFamily::Serif   ? FirstInstalled(lf, kSerif)
+                      : font.Family == TFontFamily::Fixed ? FirstInstalled(lf, kFixed)
+                                                          : FirstInstalled(lf, kSansSerif));
+  }
+  if (lf.lfFaceName[0] != 0 && !HasSize(lf)) {
+    const std::wstring scalable = font.Family == TFontFamily::Serif   ? FirstInstalled(lf, kSerif)
+                                  : font.Family == TFontFamily::Fixed ? FirstInstalled(lf, kFixed)
+                                                                      : FirstInstalled(lf, kScalableSans);
+    if (!scalable.empty()) lf = WithFace(lf, scalable);
   }
   return lf;
 }
@@ -158,48 +176,31 @@ Font& Font::operator=(Font&& other) noexcept {
   return *this;
 }
 
-HFONT SharedFont(const TFont& font, UINT dpi) {
-  static std::vector<std::pair<LOGFONTW, HFONT>> made;
-  const LOGFONTW lf = ToLogFont(font, dpi);
-  // Every byte of a LOGFONTW from ToLogFont is set (the face padded with
-  // zeros), so equal bytes are equal fonts.
-  for (const auto& [known, handle] : made)
-    if (std::memcmp(&known, &lf, sizeof lf) == 0) return handle;
-  const HFONT handle = ::CreateFontIndirectW(&lf);
-  if (handle != nullptr) made.emplace_back(lf, handle);
-  return handle;
-}
+HFONT SharedFont(const TFont& font, UINT dpi) { return Realize(ToLogFont(font, dpi)).handle; }
 
 driver::Size MeasureText(const TFont& font, const std::string& text, UINT dpi) {
-  HDC screen = ::GetDC(nullptr);
-  HGDIOBJ previous = ::SelectObject(screen, SharedFont(font, dpi));
+  const RealizedFont& realized = Realize(ToLogFont(font, dpi));
+  HDC dc = MeasuringDC();
+  const HGDIOBJ previous = ::SelectObject(dc, realized.handle);
   const std::wstring wide = Wide(text);
   SIZE extent{};
-  ::GetTextExtentPoint32W(screen, wide.c_str(), static_cast<int>(wide.size()), &extent);
-  TEXTMETRICW metrics{};
-  ::GetTextMetricsW(screen, &metrics);
-  ::SelectObject(screen, previous);
-  ::ReleaseDC(nullptr, screen);
-  return {Unscale(extent.cx, dpi), Unscale(metrics.tmHeight, dpi)};
+  ::GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &extent);
+  ::SelectObject(dc, previous);
+  return {Unscale(extent.cx, dpi), Unscale(realized.metrics.tmHeight, dpi)};
 }
 
 driver::Size MeasureWrappedText(const TFont& font, const std::string& text, int width, UINT dpi) {
-  HDC screen = ::GetDC(nullptr);
-  HGDIOBJ previous = ::SelectObject(screen, SharedFont(font, dpi));
+  const RealizedFont& realized = Realize(ToLogFont(font, dpi));
   const std::wstring wide = Wide(text);
+  // An empty text is one empty line.
+  if (wide.empty()) return {0, Unscale(realized.metrics.tmHeight, dpi)};
+  HDC dc = MeasuringDC();
+  const HGDIOBJ previous = ::SelectObject(dc, realized.handle);
   RECT extent{0, 0, Scale(width, dpi), 0};
-  if (wide.empty()) {
-    TEXTMETRICW metrics{};
-    ::GetTextMetricsW(screen, &metrics);
-    extent.right = 0;
-    extent.bottom = metrics.tmHeight;
-  } else {
-    // The flags a static control with SS_LEFT draws with.
-    ::DrawTextW(screen, wide.c_str(), static_cast<int>(wide.size()), &extent,
-                DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX | DT_LEFT);
-  }
-  ::SelectObject(screen, previous);
-  ::ReleaseDC(nullptr, screen);
+  // The flags a static control with SS_LEFT draws with.
+  ::DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &extent,
+              DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX | DT_LEFT);
+  ::SelectObject(dc, previous);
   return {Unscale(extent.right - extent.left, dpi), Unscale(extent.bottom - extent.top, dpi)};
 }
 

@@ -16,9 +16,8 @@ namespace vcl::win32 {
 // Whether a face of that name is installed (GDI maps the name to itself).
 bool FaceInstalled(const std::wstring& face);
 
-// The face that will be asked for: the font's own or its stand-in.
-std::wstring ResolveFace(const TFont& font);
-
+// The font GDI is asked for: the font's own face or its stand-in, at its
+// height at `dpi`.
 LOGFONTW ToLogFont(const TFont& font, UINT dpi);
 
 // A font object that deletes itself.

@@ -92,8 +92,14 @@ driver::Rect Win32Platform::WorkArea(const driver::WindowPeer* nearWindow) {
                                                  : ::MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
   MONITORINFO info{};
   info.cbSize = sizeof info;
-  RECT area{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
-  if (::GetMonitorInfoW(monitor, &info)) area = info.rcWork;
+  // The screen's size only where the monitor has no answer: under Wine each
+  // such question is a few round trips to its server.
+  RECT area{};
+  if (::GetMonitorInfoW(monitor, &info)) {
+    area = info.rcWork;
+  } else {
+    area = {0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+  }
   // In the design pixels the window's own place is given in.
   const UINT dpi = nearWindow != nullptr ? DensityOf(*nearWindow) : DpiOf(nullptr);
   return {Unscale(area.left, dpi), Unscale(area.top, dpi), Unscale(area.right - area.left, dpi),

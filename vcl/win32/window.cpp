@@ -365,7 +365,7 @@ class NativeWindow final : public driver::WindowPeer, public ControlHost {
     }
     auto* self = reinterpret_cast<NativeWindow*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (self == nullptr) return ::DefWindowProcW(hwnd, message, wParam, lParam);
-    return self->OnMessage(hwnd, message, wParam, lParam);
+    return self->OnMessage({hwnd, message, wParam, lParam});
   }
 
  private:
@@ -377,84 +377,130 @@ class NativeWindow final : public driver::WindowPeer, public ControlHost {
     return hwnd_;
   }
 
-  LRESULT OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  // A message as the window procedure got it.
+  struct Message {
+    HWND hwnd;
+    UINT id;
+    WPARAM wParam;
+    LPARAM lParam;
+  };
+  // A handler's answer to a message of its concern; none for a message it
+  // leaves (or, having looked at it, passes on) to DefWindowProc.
+  using Answer = std::optional<LRESULT>;
+
+  LRESULT OnMessage(const Message& m) {
     // The program may destroy this window from whatever runs below; its
-    // native window then waits until this procedure has returned.
+    // native window then waits until this procedure has returned. A
+    // handler whose window went while it called up answers at once.
     LifeWatch watch(watch_);
-    if (IsKeyMessage(message)) return OnKey(hwnd, message, wParam, lParam, watch);
-    switch (message) {
-      case WM_ACTIVATE: return OnActivate(hwnd, wParam, watch);
-      case WM_SETFOCUS:
-        // The window itself never keeps the focus while a control had it.
-        if (focusControl_ != nullptr) ::SetFocus(focusControl_->Window());
-        return 0;
-      case WM_CLOSE: return OnClose(watch);
-      case WM_QUERYENDSESSION: return application_.QueryEndSession();
-      case WM_ENDSESSION:
-        if (wParam != FALSE) application_.EndSession();
-        return 0;
-      case WM_SYSCOMMAND:
-        // The program goes to the task bar as a whole, by its application window.
-        if ((wParam & 0xFFF0) == SC_MINIMIZE) {
-          application_.Minimize(true);
-          return 0;
-        }
-        break;
-      case WM_COMMAND:
-        if (lParam != 0 && HIWORD(wParam) == BN_CLICKED) {
-          // A window under a modal one takes no click, not even one sent.
-          NativeControl* control = NativeControl::FromHandle(reinterpret_cast<HWND>(lParam));
-          if (control != nullptr && modalOver_ == nullptr) control->Clicked();
-          return 0;
-        }
-        break;
-      case WM_CTLCOLORSTATIC:
-      case WM_CTLCOLOREDIT:
-      case WM_CTLCOLORBTN:
-        if (NativeControl* control = NativeControl::FromHandle(reinterpret_cast<HWND>(lParam)))
-          return reinterpret_cast<LRESULT>(control->Colors(reinterpret_cast<HDC>(wParam)));
-        break;
-      case WM_ERASEBKGND: {
-        RECT client{};
-        ::GetClientRect(hwnd, &client);
-        ::FillRect(reinterpret_cast<HDC>(wParam), &client, BrushOf(color_));
-        return 1;
-      }
-      case WM_SIZE:
-        if (wParam != SIZE_MINIMIZED) UpdateScrollBars();
-        break;
-      case WM_HSCROLL: ScrollBar(SB_HORZ, LOWORD(wParam)); return 0;
-      case WM_VSCROLL: ScrollBar(SB_VERT, LOWORD(wParam)); return 0;
-      case WM_MOUSEWHEEL: {
-        const int notches = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA;
-        UINT lines = 3;
-        ::SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
-        ScrollTo({scroll_.x, scroll_.y - notches * static_cast<int>(lines) * Scale(kWheelLine, dpi_)});
-        return 0;
-      }
-      case WM_DPICHANGED: return OnDpiChanged(hwnd, wParam, lParam);
-      case WM_GETOBJECT: ClientAsks(); break;
-      case WM_NCDESTROY:
-        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-        hwnd_ = nullptr;
-        break;
-      default: break;
+    if (const Answer answer = OnKeyMessage(m, watch)) return *answer;
+    if (const Answer answer = OnFocusMessage(m, watch)) return *answer;
+    if (const Answer answer = OnCloseMessage(m, watch)) return *answer;
+    if (const Answer answer = OnControlMessage(m)) return *answer;
+    if (const Answer answer = OnPaintMessage(m)) return *answer;
+    if (const Answer answer = OnSizeMessage(m)) return *answer;
+    // A client asks for an accessible object: the names go out now.
+    if (m.id == WM_GETOBJECT) ClientAsks();
+    if (m.id == WM_NCDESTROY) {
+      ::SetWindowLongPtrW(m.hwnd, GWLP_USERDATA, 0);
+      hwnd_ = nullptr;
     }
-    return ::DefWindowProcW(hwnd, message, wParam, lParam);
+    return PassOn(m);
   }
 
+  static LRESULT PassOn(const Message& m) { return ::DefWindowProcW(m.hwnd, m.id, m.wParam, m.lParam); }
+
   // Keys while no control has the focus; under a modal window, every key.
-  LRESULT OnKey(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, const LifeWatch& watch) {
+  Answer OnKeyMessage(const Message& m, const LifeWatch& watch) {
+    if (!IsKeyMessage(m.id)) return std::nullopt;
     if (const HWND target = KeyTarget(); target != nullptr) {
-      DeliverKey(target, message, wParam, lParam);
+      DeliverKey(target, m.id, m.wParam, m.lParam);
       return 0;
     }
-    if (const auto press = ToKeyPress(message, wParam, lParam); press && events_ != nullptr) {
+    if (const auto press = ToKeyPress(m.id, m.wParam, m.lParam); press && events_ != nullptr) {
       UpcallScope scope;
       const bool consumed = events_->NativeKeyDown(*press);
       if (consumed || watch.Gone()) return 0;
     }
-    return ::DefWindowProcW(hwnd, message, wParam, lParam);
+    return std::nullopt;
+  }
+
+  Answer OnFocusMessage(const Message& m, const LifeWatch& watch) {
+    switch (m.id) {
+      case WM_ACTIVATE: return OnActivate(m.hwnd, m.wParam, watch);
+      case WM_SETFOCUS:
+        // The window itself never keeps the focus while a control had it.
+        if (focusControl_ != nullptr) ::SetFocus(focusControl_->Window());
+        return 0;
+      default: return std::nullopt;
+    }
+  }
+
+  // The window closed, the session ending, the program minimized.
+  Answer OnCloseMessage(const Message& m, const LifeWatch& watch) {
+    switch (m.id) {
+      case WM_CLOSE: return OnClose(watch);
+      case WM_QUERYENDSESSION: return application_.QueryEndSession();
+      case WM_ENDSESSION:
+        if (m.wParam != FALSE) application_.EndSession();
+        return 0;
+      case WM_SYSCOMMAND:
+        // The program goes to the task bar as a whole, by its application window.
+        if ((m.wParam & 0xFFF0) != SC_MINIMIZE) return std::nullopt;
+        application_.Minimize(true);
+        return 0;
+      default: return std::nullopt;
+    }
+  }
+
+  // A button's click, told its window.
+  Answer OnControlMessage(const Message& m) {
+    if (m.id != WM_COMMAND || m.lParam == 0 || HIWORD(m.wParam) != BN_CLICKED) return std::nullopt;
+    // A window under a modal one takes no click, not even one sent.
+    NativeControl* control = NativeControl::FromHandle(reinterpret_cast<HWND>(m.lParam));
+    if (control != nullptr && modalOver_ == nullptr) control->Clicked();
+    return 0;
+  }
+
+  // The window's background and its controls' colours.
+  Answer OnPaintMessage(const Message& m) {
+    switch (m.id) {
+      case WM_CTLCOLORSTATIC:
+      case WM_CTLCOLOREDIT:
+      case WM_CTLCOLORBTN: {
+        NativeControl* control = NativeControl::FromHandle(reinterpret_cast<HWND>(m.lParam));
+        if (control == nullptr) return std::nullopt;
+        return reinterpret_cast<LRESULT>(control->Colors(reinterpret_cast<HDC>(m.wParam)));
+      }
+      case WM_ERASEBKGND: {
+        RECT client{};
+        ::GetClientRect(m.hwnd, &client);
+        ::FillRect(reinterpret_cast<HDC>(m.wParam), &client, BrushOf(color_));
+        return 1;
+      }
+      default: return std::nullopt;
+    }
+  }
+
+  // The client area's size, its scrolling, the window's density.
+  Answer OnSizeMessage(const Message& m) {
+    switch (m.id) {
+      case WM_SIZE:
+        if (m.wParam != SIZE_MINIMIZED) UpdateScrollBars();
+        return std::nullopt;
+      case WM_HSCROLL: ScrollBar(SB_HORZ, LOWORD(m.wParam)); return 0;
+      case WM_VSCROLL: ScrollBar(SB_VERT, LOWORD(m.wParam)); return 0;
+      case WM_MOUSEWHEEL: OnWheel(m.wParam); return 0;
+      case WM_DPICHANGED: return OnDpiChanged(m.hwnd, m.wParam, m.lParam);
+      default: return std::nullopt;
+    }
+  }
+
+  void OnWheel(WPARAM wParam) {
+    const int notches = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA;
+    UINT lines = 3;
+    ::SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+    ScrollTo({scroll_.x, scroll_.y - notches * static_cast<int>(lines) * Scale(kWheelLine, dpi_)});
   }
 
   LRESULT OnClose(const LifeWatch& watch) {
