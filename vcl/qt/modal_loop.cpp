@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -46,8 +47,19 @@ class Hold final : public QObject {
   std::vector<ModalLoop*>& Loops() { return loops_; }
   std::vector<bool>& Ending() { return ending_; }
 
-  // Whether the loop that processes events now is one that was told to end.
-  bool InnermostEnding() const { return !ending_.empty() && ending_.back(); }
+  // Whether input waits now: the loop that processes events was told to
+  // end, or pending input is being taken in.
+  bool InnermostEnding() const { return takingIn_ || (!ending_.empty() && ending_.back()); }
+
+  template <typename Flush>
+  void TakeIn(Flush flush) {
+    Install();
+    const bool was = takingIn_;
+    takingIn_ = true;
+    flush();
+    takingIn_ = was;
+    DeliverSoon();
+  }
 
   void Install() {
     QCoreApplication* app = QCoreApplication::instance();
@@ -129,6 +141,7 @@ class Hold final : public QObject {
   std::deque<Held> held_;
   QPointer<QCoreApplication> installedOn_;
   bool stepPosted_ = false;
+  bool takingIn_ = false;
 };
 
 }  // namespace
@@ -174,5 +187,9 @@ void ModalLoop::EndInnermost() {
 }
 
 void ModalLoop::ApplicationEnding() { Hold::Instance().Drop(); }
+
+void ModalLoop::TakeInPendingInput() {
+  Hold::Instance().TakeIn([] { QWindowSystemInterface::flushWindowSystemEvents(QEventLoop::AllEvents); });
+}
 
 }  // namespace vcl::qt

@@ -33,6 +33,12 @@ class ModalLoop {
   // The application ends: what waits is dropped.
   static void ApplicationEnding();
 
+  // Takes in the input the window system has sent already and Qt has not
+  // handed out yet: it waits, as input does while a loop ends, and goes on
+  // in order once control is back in a loop. For a window about to go, whose
+  // input would otherwise be dropped once it is gone.
+  static void TakeInPendingInput();
+
  private:
   QEventLoop loop_;
   bool ending_ = false;
