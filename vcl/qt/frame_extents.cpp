@@ -11,9 +11,9 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
-#include <string>
+
+#include "vcl/qt/x11.h"
 #endif
 
 namespace vcl::qt {
@@ -49,13 +49,12 @@ struct Atoms {
   }
 };
 
-constexpr const char* kAtomNames[] = {"_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS",
-                                      "_NET_FRAME_EXTENTS"};
-
-xcb_connection_t* Connection() {
-  if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
-  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-  return x11 != nullptr ? x11->connection() : nullptr;
+// An atom of a window manager's that nobody has made yet means no manager
+// of the kind we ask ever ran here.
+Atoms FrameAtoms() {
+  using x11::Atom;
+  return {x11::AtomOf(Atom::NetSupportingWmCheck), x11::AtomOf(Atom::NetSupported),
+          x11::AtomOf(Atom::NetRequestFrameExtents), x11::AtomOf(Atom::NetFrameExtents)};
 }
 
 xcb_get_property_cookie_t AskProperty(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property, xcb_atom_t type,
@@ -79,34 +78,14 @@ bool Lists(const Reply<xcb_get_property_reply_t>& reply, xcb_atom_t atom) {
   return false;
 }
 
-// The window's root and the four atoms, in one round trip; the atoms live
-// as long as the X server, and the program talks to one. An atom nobody has
-// made yet means no window manager of the kind we ask ever ran here.
-std::optional<xcb_window_t> RootAndAtoms(xcb_connection_t* c, xcb_window_t win, Atoms& atoms) {
-  static Atoms known;
-  const auto tree = xcb_query_tree(c, win);
-  xcb_intern_atom_cookie_t cookies[4];
-  if (!known.Complete()) {
-    for (int i = 0; i < 4; ++i) {
-      cookies[i] = xcb_intern_atom(c, 1, static_cast<std::uint16_t>(std::strlen(kAtomNames[i])), kAtomNames[i]);
-    }
-  }
-  auto treeReply = Take(xcb_query_tree_reply(c, tree, nullptr));
-  if (!known.Complete()) {
-    xcb_atom_t got[4];
-    for (int i = 0; i < 4; ++i) {
-      auto reply = Take(xcb_intern_atom_reply(c, cookies[i], nullptr));
-      got[i] = reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-    }
-    // Kept only once all four exist: a manager may start after us.
-    const Atoms fresh{got[0], got[1], got[2], got[3]};
-    if (fresh.Complete()) known = fresh;
-    atoms = fresh;
-  } else {
-    atoms = known;
-  }
-  if (!treeReply) return std::nullopt;
-  return treeReply->root;
+// The root window of the window's screen: where the server has one screen,
+// as nearly every one has, it is known without asking.
+std::optional<xcb_window_t> RootOf(xcb_connection_t* c, xcb_window_t win) {
+  const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c));
+  if (screens.rem == 1) return screens.data->root;
+  auto tree = Take(xcb_query_tree_reply(c, xcb_query_tree(c, win), nullptr));
+  if (!tree) return std::nullopt;
+  return tree->root;
 }
 
 // A window manager runs and says it answers frame-extent requests. The
@@ -139,12 +118,13 @@ std::optional<QMargins> ReadExtents(xcb_connection_t* c, QWidget& window, xcb_at
 
 FrameExtentsRequest FrameExtentsRequest::Send(QWidget& window) {
   FrameExtentsRequest request;
-  xcb_connection_t* c = Connection();
+  xcb_connection_t* c = x11::Connection();
   if (c == nullptr) return request;
 
   const auto win = static_cast<xcb_window_t>(window.winId());
-  Atoms atoms;
-  const std::optional<xcb_window_t> root = RootAndAtoms(c, win, atoms);
+  const Atoms atoms = FrameAtoms();
+  if (!atoms.Complete()) return request;
+  const std::optional<xcb_window_t> root = RootOf(c, win);
   if (!root || !ManagerAnswersRequests(c, *root, atoms)) return request;
 
   // An answer to an earlier question (asked before the window's size
@@ -166,7 +146,7 @@ FrameExtentsRequest FrameExtentsRequest::Send(QWidget& window) {
 std::optional<QMargins> FrameExtentsRequest::Answer() {
   const auto extents = static_cast<xcb_atom_t>(extentsAtom_);
   extentsAtom_ = 0;
-  xcb_connection_t* c = Connection();
+  xcb_connection_t* c = x11::Connection();
   if (extents == XCB_ATOM_NONE || c == nullptr || !window_) return std::nullopt;
 
   // A manager that lists the request answers within a few milliseconds; the
@@ -181,12 +161,11 @@ std::optional<QMargins> FrameExtentsRequest::Answer() {
 }
 
 std::optional<QMargins> CurrentFrameExtents(QWidget& window) {
-  xcb_connection_t* c = Connection();
+  xcb_connection_t* c = x11::Connection();
   if (c == nullptr) return std::nullopt;
-  Atoms atoms;
-  if (!RootAndAtoms(c, static_cast<xcb_window_t>(window.winId()), atoms) || atoms.extents == XCB_ATOM_NONE)
-    return std::nullopt;
-  return ReadExtents(c, window, atoms.extents);
+  const xcb_atom_t extents = x11::AtomOf(x11::Atom::NetFrameExtents);
+  if (extents == XCB_ATOM_NONE) return std::nullopt;
+  return ReadExtents(c, window, extents);
 }
 
 #else

@@ -23,6 +23,7 @@
 #include "vcl/qt/session_end.h"
 #include "vcl/qt/text.h"
 #include "vcl/qt/window.h"
+#include "vcl/qt/x11.h"
 
 namespace vcl::qt {
 
@@ -118,6 +119,8 @@ void QtPlatform::Start(driver::PlatformEvents& events, const driver::Application
     const StartMessages messages(FromQt(QFileInfo(ToQt(programPath)).fileName()));
     ownedApp_ = std::make_unique<QApplication>(argc, argv);
   }
+  // Asked now, the server's answers are in when the first window needs them.
+  x11::PrefetchAtoms();
   // The core ends the loop when the main window closes, not Qt.
   QGuiApplication::setQuitOnLastWindowClosed(false);
   // The program file's name, "min_max" for the program, names it to the
