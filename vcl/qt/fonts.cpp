@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QHash>
+#include <QMutex>
 #include <QSet>
 #include <QStringList>
 #include <array>
@@ -83,23 +84,31 @@ void PrepareFontRendering() {
 }
 
 QString ResolveFontFamily(const std::string& name, TFontFamily family) {
-  // Asked for every control; the font database does not change while we run.
+  // Asked for every control; the font database does not change while we
+  // run. The labels of the first window are measured on a thread of their
+  // own (TextMeasures) while the GUI thread makes the window.
+  static QMutex mutex;
   static QHash<QPair<QString, int>, QString> resolved;
   const QPair<QString, int> key(ToQt(name), static_cast<int>(family));
+  const QMutexLocker lock(&mutex);
   auto it = resolved.constFind(key);
   if (it != resolved.constEnd()) return *it;
   return *resolved.insert(key, Resolve(key.first, family));
 }
 
-QFont ToQFont(const TFont& font) {
-  QFont result(ResolveFontFamily(font.Name, font.Family));
+bool WholePixelGlyphs() {
   // Whole-pixel glyph widths belong to 96 dpi screens; on a scaled one the
   // glyphs are drawn at the screen's size and must be placed by their exact
   // widths, or they run into each other.
   const QScreen* screen = QGuiApplication::primaryScreen();
-  if (screen != nullptr && screen->devicePixelRatio() == 1.0) {
-    result.setHintingPreference(QFont::PreferFullHinting);
-  }
+  return screen != nullptr && screen->devicePixelRatio() == 1.0;
+}
+
+QFont ToQFont(const TFont& font) { return ToQFont(font, WholePixelGlyphs()); }
+
+QFont ToQFont(const TFont& font, bool wholePixels) {
+  QFont result(ResolveFontFamily(font.Name, font.Family));
+  if (wholePixels) result.setHintingPreference(QFont::PreferFullHinting);
   if (font.Height > 0) result.setPixelSize(font.Height);
   result.setBold(font.Style.Bold);
   result.setItalic(font.Style.Italic);

@@ -9,6 +9,7 @@
 #include <QThread>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +23,7 @@
 #include "vcl/qt/modal_loop.h"
 #include "vcl/qt/session_end.h"
 #include "vcl/qt/text.h"
+#include "vcl/qt/text_measures.h"
 #include "vcl/qt/window.h"
 #include "vcl/qt/x11.h"
 
@@ -145,8 +147,19 @@ std::unique_ptr<driver::WindowPeer> QtPlatform::MakeWindow(driver::WindowEvents&
 driver::ShowState QtPlatform::StartupShowState() { return driver::ShowState::Normal; }
 
 driver::Size QtPlatform::MeasureText(const TFont& font, const std::string& text) {
-  const QFontMetrics metrics(ToQFont(font));
-  return {metrics.horizontalAdvance(ToQt(text)), metrics.height()};
+  const bool wholePixels = WholePixelGlyphs();
+  if (measures_ != nullptr) {
+    if (const std::optional<driver::Size> size = measures_->Take(font, text, wholePixels)) return *size;
+  }
+  if (std::find(measuredHere_.begin(), measuredHere_.end(), font) == measuredHere_.end()) measuredHere_.push_back(font);
+  return MeasureLine(ToQFont(font, wholePixels), ToQt(text));
+}
+
+void QtPlatform::MeasureTextSoon(const TFont& font, const std::string& text) {
+  if (QCoreApplication::instance() == nullptr) return;
+  if (std::find(measuredHere_.begin(), measuredHere_.end(), font) != measuredHere_.end()) return;
+  if (measures_ == nullptr) measures_ = std::make_unique<TextMeasures>();
+  measures_->Ask(font, text, WholePixelGlyphs());
 }
 
 driver::Size QtPlatform::MeasureWrappedText(const TFont& font, const std::string& text, int width) {
@@ -213,6 +226,8 @@ driver::ModalEnd QtPlatform::ShowErrorBox(const std::string& caption, const std:
 
 void QtPlatform::Shutdown() noexcept {
   sessionEnd_.reset();
+  // Its thread uses the application's fonts.
+  measures_.reset();
   // From inside the application's own dispatch (the session's end, a click
   // that ends the program) the application stays: the process ends next.
   if (ownedApp_ && !running_) {
