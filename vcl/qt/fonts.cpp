@@ -39,7 +39,7 @@ const StandIn* FindStandIn(const QString& face) {
 // would run each name through fontconfig's substitution rules first, a
 // pass over its whole configuration per question; the installed names are
 // all we ask about, and Qt reads their list for the first text anyway.
-bool Installed(const QString& family) {
+const QSet<QString>& InstalledFaces() {
   static const QSet<QString> installed = [] {
     QSet<QString> names;
     for (const QString& entry : QFontDatabase::families()) {
@@ -50,8 +50,10 @@ bool Installed(const QString& family) {
     }
     return names;
   }();
-  return installed.contains(family.toCaseFolded());
+  return installed;
 }
+
+bool Installed(const QString& family) { return InstalledFaces().contains(family.toCaseFolded()); }
 
 QString Resolve(const QString& face, TFontFamily family) {
   if (Installed(face)) return face;
@@ -82,6 +84,8 @@ void PrepareFontRendering() {
   properties += "truetype:interpreter-version=35";
   qputenv("FREETYPE_PROPERTIES", properties);
 }
+
+void ReadInstalledFaces() { (void)InstalledFaces(); }
 
 QString ResolveFontFamily(const std::string& name, TFontFamily family) {
   // Asked for every control; the font database does not change while we

@@ -21,6 +21,9 @@ void PrepareFontRendering();
 // installed, else the first installed face of its stand-ins, else the
 // platform's default face of the font's kind (`family`). On any thread.
 QString ResolveFontFamily(const std::string& name, TFontFamily family = TFontFamily::SansSerif);
+// Reads which faces are installed, if that has not been done yet: the font
+// database's first reading, which takes a few milliseconds. On any thread.
+void ReadInstalledFaces();
 
 // The font's height is its em size in design pixels (internal leading
 // excluded), which is what a pixel size means to Qt; Qt scales it with the

@@ -123,6 +123,9 @@ void QtPlatform::Start(driver::PlatformEvents& events, const driver::Application
   }
   // Asked now, the server's answers are in when the first window needs them.
   x11::PrefetchAtoms();
+  // Meanwhile the program reads its window's layout and makes the window.
+  measures_ = std::make_unique<TextMeasures>();
+  measures_->ReadFontDatabase();
   // The core ends the loop when the main window closes, not Qt.
   QGuiApplication::setQuitOnLastWindowClosed(false);
   // The program file's name, "min_max" for the program, names it to the

@@ -17,9 +17,15 @@ TextMeasures::~TextMeasures() {
   if (thread_.joinable()) thread_.join();
 }
 
+void TextMeasures::ReadFontDatabase() { Add({TFont{}, std::string(), false, std::nullopt, true}); }
+
 void TextMeasures::Ask(const TFont& font, const std::string& text, bool wholePixels) {
+  Add({font, text, wholePixels, std::nullopt});
+}
+
+void TextMeasures::Add(Job job) {
   std::lock_guard lock(mutex_);
-  jobs_.push_back({font, text, wholePixels, std::nullopt});
+  jobs_.push_back(std::move(job));
   if (working_) return;
   // A thread that found nothing more to do has ended, or is about to.
   if (thread_.joinable()) thread_.join();
@@ -30,7 +36,7 @@ void TextMeasures::Ask(const TFont& font, const std::string& text, bool wholePix
 std::optional<driver::Size> TextMeasures::Take(const TFont& font, const std::string& text, bool wholePixels) {
   std::unique_lock lock(mutex_);
   for (auto it = jobs_.begin(); it != jobs_.end(); ++it) {
-    if (it->font != font || it->text != text || it->wholePixels != wholePixels) continue;
+    if (it->databaseOnly || it->font != font || it->text != text || it->wholePixels != wholePixels) continue;
     measured_.wait(lock, [&] { return it->size.has_value(); });
     const driver::Size size = *it->size;
     jobs_.erase(it);
@@ -51,6 +57,13 @@ void TextMeasures::Work() {
       // behind in this thread's own heap, which nothing else would use.
       malloc_trim(0);
       return;
+    }
+    if (job->databaseOnly) {
+      jobs_.erase(job);
+      lock.unlock();
+      ReadInstalledFaces();
+      lock.lock();
+      continue;
     }
     // A job stays where it is until it has been measured and taken.
     const TFont font = job->font;

@@ -32,6 +32,10 @@ class TextMeasures {
   TextMeasures(const TextMeasures&) = delete;
   TextMeasures& operator=(const TextMeasures&) = delete;
 
+  // Begins reading the font database, which the first text measured in any
+  // font waits for (here or on the GUI thread).
+  void ReadFontDatabase();
+
   // Begins measuring `text` in `font` as ToQFont makes it with
   // `wholePixels` (full hinting, ToQFont's choice for the screen, which is
   // the GUI thread's to make).
@@ -47,8 +51,10 @@ class TextMeasures {
     std::string text;
     bool wholePixels;
     std::optional<driver::Size> size;  // once measured
+    bool databaseOnly = false;         // ReadFontDatabase's, taken by nobody
   };
 
+  void Add(Job job);
   void Work();
 
   std::mutex mutex_;
