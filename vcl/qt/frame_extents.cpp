@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include "vcl/qt/x11.h"
 #endif
@@ -88,25 +89,14 @@ std::optional<xcb_window_t> RootOf(xcb_connection_t* c, xcb_window_t win) {
   return tree->root;
 }
 
-// A window manager runs and says it answers frame-extent requests. The
-// check window, which must name itself, guards against the properties a
-// departed manager left behind.
-bool ManagerAnswersRequests(xcb_connection_t* c, xcb_window_t root, const Atoms& atoms) {
-  if (!atoms.Complete()) return false;
-  const auto checkCookie = AskProperty(c, root, atoms.check, XCB_ATOM_WINDOW, 1);
-  const auto supportedCookie = AskProperty(c, root, atoms.supported, XCB_ATOM_ATOM, 4096);
-  const auto wm = SingleWindow(Take(xcb_get_property_reply(c, checkCookie, nullptr)));
-  auto supported = Take(xcb_get_property_reply(c, supportedCookie, nullptr));
-  if (!wm || !Lists(supported, atoms.request)) return false;
-  return SingleWindow(Take(xcb_get_property_reply(c, AskProperty(c, *wm, atoms.check, XCB_ATOM_WINDOW, 1),
-                                                  nullptr))) == wm;
+xcb_get_property_cookie_t AskExtents(xcb_connection_t* c, QWidget& window, xcb_atom_t extents) {
+  return AskProperty(c, static_cast<xcb_window_t>(window.winId()), extents, XCB_ATOM_CARDINAL, 4);
 }
 
-// _NET_FRAME_EXTENTS of the window now: left, right, top, bottom, in the
-// screen's own pixels.
-std::optional<QMargins> ReadExtents(xcb_connection_t* c, QWidget& window, xcb_atom_t extents) {
-  const auto win = static_cast<xcb_window_t>(window.winId());
-  auto reply = Take(xcb_get_property_reply(c, AskProperty(c, win, extents, XCB_ATOM_CARDINAL, 4), nullptr));
+// _NET_FRAME_EXTENTS of the window as asked with AskExtents: left, right,
+// top, bottom, in the screen's own pixels.
+std::optional<QMargins> ReadExtents(xcb_connection_t* c, QWidget& window, xcb_get_property_cookie_t asked) {
+  auto reply = Take(xcb_get_property_reply(c, asked, nullptr));
   if (!reply || reply->type != XCB_ATOM_CARDINAL || reply->format != 32 || reply->value_len != 4) return std::nullopt;
   const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
   const qreal ratio = window.windowHandle() ? window.windowHandle()->devicePixelRatio() : 1.0;
@@ -125,7 +115,14 @@ FrameExtentsRequest FrameExtentsRequest::Send(QWidget& window) {
   const Atoms atoms = FrameAtoms();
   if (!atoms.Complete()) return request;
   const std::optional<xcb_window_t> root = RootOf(c, win);
-  if (!root || !ManagerAnswersRequests(c, *root, atoms)) return request;
+  if (!root) return request;
+  // Whether a manager runs that answers is looked at once the answer is
+  // needed: the server's answers are in by then.
+  request.checkSequence_ = AskProperty(c, *root, atoms.check, XCB_ATOM_WINDOW, 1).sequence;
+  request.supportedSequence_ = AskProperty(c, *root, atoms.supported, XCB_ATOM_ATOM, 4096).sequence;
+  request.managerAsked_ = true;
+  request.checkAtom_ = atoms.check;
+  request.requestAtom_ = atoms.request;
 
   // An answer to an earlier question (asked before the window's size
   // hints changed) must not pass for the answer to this one.
@@ -143,21 +140,65 @@ FrameExtentsRequest FrameExtentsRequest::Send(QWidget& window) {
   return request;
 }
 
+FrameExtentsRequest::FrameExtentsRequest(FrameExtentsRequest&& other) noexcept { *this = std::move(other); }
+
+FrameExtentsRequest& FrameExtentsRequest::operator=(FrameExtentsRequest&& other) noexcept {
+  if (this == &other) return *this;
+  Drop();
+  window_ = other.window_;
+  extentsAtom_ = std::exchange(other.extentsAtom_, 0);
+  checkAtom_ = other.checkAtom_;
+  requestAtom_ = other.requestAtom_;
+  managerAsked_ = std::exchange(other.managerAsked_, false);
+  checkSequence_ = other.checkSequence_;
+  supportedSequence_ = other.supportedSequence_;
+  return *this;
+}
+
+FrameExtentsRequest::~FrameExtentsRequest() { Drop(); }
+
+void FrameExtentsRequest::Drop() noexcept {
+  if (!std::exchange(managerAsked_, false)) return;
+  if (xcb_connection_t* c = x11::Connection()) {
+    xcb_discard_reply(c, checkSequence_);
+    xcb_discard_reply(c, supportedSequence_);
+  }
+}
+
 std::optional<QMargins> FrameExtentsRequest::Answer() {
   const auto extents = static_cast<xcb_atom_t>(extentsAtom_);
   extentsAtom_ = 0;
   xcb_connection_t* c = x11::Connection();
-  if (extents == XCB_ATOM_NONE || c == nullptr || !window_) return std::nullopt;
+  if (extents == XCB_ATOM_NONE || c == nullptr || !window_ || !managerAsked_) {
+    Drop();
+    return std::nullopt;
+  }
+  managerAsked_ = false;
+
+  // A window manager runs and says it answers frame-extent requests. The
+  // check window, which must name itself, guards against the properties a
+  // departed manager left behind; it is asked together with the first
+  // look at the answer.
+  const auto wm = SingleWindow(Take(xcb_get_property_reply(c, {checkSequence_}, nullptr)));
+  const auto supported = Take(xcb_get_property_reply(c, {supportedSequence_}, nullptr));
+  if (!wm || !Lists(supported, requestAtom_)) return std::nullopt;
+  const auto selfCheck = AskProperty(c, *wm, checkAtom_, XCB_ATOM_WINDOW, 1);
+  auto look = AskExtents(c, *window_, extents);
+  if (SingleWindow(Take(xcb_get_property_reply(c, selfCheck, nullptr))) != wm) {
+    xcb_discard_reply(c, look.sequence);
+    return std::nullopt;
+  }
 
   // A manager that lists the request answers within a few milliseconds; the
   // limit only keeps a stuck one from holding up the start.
   using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + std::chrono::milliseconds(250);
-  do {
-    if (std::optional<QMargins> frame = ReadExtents(c, *window_, extents)) return frame;
+  for (;;) {
+    if (std::optional<QMargins> frame = ReadExtents(c, *window_, look)) return frame;
+    if (Clock::now() >= deadline) return std::nullopt;
     std::this_thread::sleep_for(std::chrono::microseconds(100));
-  } while (Clock::now() < deadline);
-  return std::nullopt;
+    look = AskExtents(c, *window_, extents);
+  }
 }
 
 std::optional<QMargins> CurrentFrameExtents(QWidget& window) {
@@ -165,11 +206,15 @@ std::optional<QMargins> CurrentFrameExtents(QWidget& window) {
   if (c == nullptr) return std::nullopt;
   const xcb_atom_t extents = x11::AtomOf(x11::Atom::NetFrameExtents);
   if (extents == XCB_ATOM_NONE) return std::nullopt;
-  return ReadExtents(c, window, extents);
+  return ReadExtents(c, window, AskExtents(c, window, extents));
 }
 
 #else
 
+FrameExtentsRequest::FrameExtentsRequest(FrameExtentsRequest&&) noexcept = default;
+FrameExtentsRequest& FrameExtentsRequest::operator=(FrameExtentsRequest&&) noexcept = default;
+FrameExtentsRequest::~FrameExtentsRequest() = default;
+void FrameExtentsRequest::Drop() noexcept {}
 FrameExtentsRequest FrameExtentsRequest::Send(QWidget&) { return {}; }
 std::optional<QMargins> FrameExtentsRequest::Answer() { return std::nullopt; }
 std::optional<QMargins> CurrentFrameExtents(QWidget&) { return std::nullopt; }
