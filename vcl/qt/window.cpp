@@ -564,6 +564,10 @@ class WindowPeer final : public driver::WindowPeer {
                                                      driver::ControlEvents& events) override {
     auto peer = CreateControlPeer(kind, events, window_->Content());
     window_->AddControl(peer->Widget());
+    // Its place and size come from the core next: shown without them, Qt
+    // would first work out a size of its own from the control's font (a
+    // face loaded for a label that has no text yet).
+    peer->Widget()->setAttribute(Qt::WA_Resized);
     peer->Widget()->show();
     return peer;
   }
