@@ -1,5 +1,6 @@
 #include "vcl/qt/platform.h"
 
+#include <QAccessible>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QIcon>
@@ -126,6 +127,11 @@ void QtPlatform::Start(driver::PlatformEvents& events, const driver::Application
   // Meanwhile the program reads its window's layout and makes the window.
   measures_ = std::make_unique<TextMeasures>();
   measures_->ReadFontDatabase();
+  // Qt brings up its accessibility bridge (a connection to the session's
+  // accessibility bus) with the first text a control is given, and the
+  // first control waits for the font database before it gets its text:
+  // asked now, the bridge comes up while the database is being read.
+  (void)QAccessible::isActive();
   // The core ends the loop when the main window closes, not Qt.
   QGuiApplication::setQuitOnLastWindowClosed(false);
   // The program file's name, "min_max" for the program, names it to the
