@@ -8,6 +8,8 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QThread>
+#include <QTimer>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -194,6 +196,12 @@ void QtPlatform::RunLoop() {
   // The loop may have been told to end before it began.
   if (!quitRequested_ && QCoreApplication::instance() != nullptr) {
     running_ = true;
+    // Reading the font database on the measuring thread leaves memory free
+    // on that thread's own heap, which nothing else uses; it goes back to
+    // the system once the window is up (given back at the start, it kept
+    // the GUI thread's heap locked meanwhile).
+    static const bool trimLater = (QTimer::singleShot(1000, [] { malloc_trim(0); }), true);
+    (void)trimLater;
     QApplication::exec();
     running_ = false;
   }

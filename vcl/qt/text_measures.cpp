@@ -1,7 +1,6 @@
 #include "vcl/qt/text_measures.h"
 
 #include <QFontMetrics>
-#include <malloc.h>
 
 #include "vcl/qt/fonts.h"
 #include "vcl/qt/text.h"
@@ -52,10 +51,6 @@ void TextMeasures::Work() {
     while (job != jobs_.end() && job->size) ++job;
     if (job == jobs_.end()) {
       working_ = false;
-      lock.unlock();
-      // Reading the font database the first time leaves much memory free
-      // behind in this thread's own heap, which nothing else would use.
-      malloc_trim(0);
       return;
     }
     if (job->databaseOnly) {
