@@ -126,7 +126,9 @@ void QtPlatform::Start(driver::PlatformEvents& events, const driver::Application
   }
   // Asked now, the server's answers are in when the first window needs them.
   x11::PrefetchAtoms();
-  // Meanwhile the program reads its window's layout and makes the window.
+  // The font database's first reading takes a few milliseconds, which the
+  // first text waits for: it is read on the side while the program reads
+  // its window's layout and makes the native window.
   measures_ = std::make_unique<TextMeasures>();
   measures_->ReadFontDatabase();
   // Qt brings up its accessibility bridge (a connection to the session's
