@@ -82,6 +82,9 @@ class TControl : public TComponent, protected driver::ControlEvents {
   // the bounds it was designed with before its text sized it.
   virtual bool SizedByText() const { return false; }
   virtual driver::Rect DesignBounds() const { return bounds_; }
+  // Tells the platform which text the control will measure once its peer
+  // is made, so that the measuring can begin while the window is made.
+  virtual void AnnounceMeasuring() const {}
 
   bool HandleAllocated() const { return peer_ != nullptr; }
   // Makes the native peer now if the window the control stands on has its

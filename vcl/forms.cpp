@@ -313,6 +313,9 @@ TModalResult TForm::ShowModal() {
 
 void TForm::HandleNeeded() {
   if (window_ != nullptr) return;
+  // The labels' texts are measured as their peers are made; the platform
+  // may start on them now, while it makes the window.
+  for (int i = 0; i < ControlCount(); ++i) Controls(i)->AnnounceMeasuring();
   driver::WindowOptions options;
   options.style = borderStyle_ == bsDialog ? driver::WindowStyle::Dialog : driver::WindowStyle::Sizeable;
   options.owner = owner_ != nullptr ? owner_->WindowHandle() : nullptr;

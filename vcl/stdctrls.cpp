@@ -54,6 +54,10 @@ void TLabel::AdjustSize() {
   if (extent.Width != Width() || extent.Height != Height()) SetBounds(Left(), Top(), extent.Width, extent.Height);
 }
 
+void TLabel::AnnounceMeasuring() const {
+  if (SizedByText()) ThePlatform().MeasureTextSoon(Font(), Caption());
+}
+
 void TLabel::InitializePeer(driver::ControlPeer& peer) {
   TControl::InitializePeer(peer);
   peer.SetWordWrap(wordWrap_);

@@ -35,6 +35,7 @@ class TLabel : public TControl {
 
   bool SizedByText() const override { return autoSize_ && !wordWrap_; }
   driver::Rect DesignBounds() const override { return designBounds_.value_or(StoredBounds()); }
+  void AnnounceMeasuring() const override;
 
  protected:
   std::optional<driver::ControlKind> PeerKind() const override { return driver::ControlKind::Label; }

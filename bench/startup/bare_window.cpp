@@ -1,10 +1,20 @@
 // The yardstick for min_max's start-up: the same window with the same ten
 // controls, written directly against Qt Widgets with nothing in between (no
 // platform layer, no stored layout, no number list). Everything the person
-// sees is the same: title, geometry, texts, fonts by the same family names
-// (left to fontconfig's own substitutions), and the program's icon, loaded
+// sees is the same, pixel for pixel (same_window.sh checks it): title, icon
+// name, geometry, texts, the faces min_max's stand-in table picks on Debian
+// (Liberation Sans for MS Sans Serif, Liberation Serif for Times New Roman),
+// hinted as min_max hints them, the labels at the size min_max measures for
+// their texts, the focus in the first box, and the program's icon, loaded
 // the ordinary Qt way from the same PNG built in as a resource under its own
 // file name (whose suffix spares Qt a MIME lookup).
+//
+// min_max's stored 400 x 235 is its outer frame, title bar included; Qt
+// sizes a window by its client area only, and a bare program cannot know the
+// frame before its window is mapped. Under a window manager run.sh learns
+// the frame once and hands the client area it leaves in
+// BARE_WINDOW_CLIENT_SIZE ("398x210"); without one the client area is the
+// whole 400 x 235.
 #include <QApplication>
 #include <QFont>
 #include <QIcon>
@@ -12,11 +22,22 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
+#include <cstdio>
 
 namespace {
 
+QSize ClientSize() {
+  int width = 0, height = 0;
+  const QByteArray given = qgetenv("BARE_WINDOW_CLIENT_SIZE");
+  if (std::sscanf(given.constData(), "%dx%d", &width, &height) == 2 && width > 0 && height > 0)
+    return {width, height};
+  return {400, 235};
+}
+
 QFont PixelFont(const char* family, int pixels) {
   QFont font(QString::fromLatin1(family));
+  // Whole-pixel glyphs, as min_max draws them at a scale of 1.
+  font.setHintingPreference(QFont::PreferFullHinting);
   font.setPixelSize(pixels);
   return font;
 }
@@ -31,20 +52,27 @@ Control* Place(QWidget& window, Control* control, int left, int top, int width, 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The glyph hinting min_max asks FreeType for, and its window class.
+  qputenv("FREETYPE_PROPERTIES", "truetype:interpreter-version=35");
+  qputenv("RESOURCE_NAME", "min_max");
   QApplication app(argc, argv);
+  QCoreApplication::setApplicationName(QStringLiteral("min_max"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("min_max"));
 
   QWidget window;
   window.setWindowTitle(QStringLiteral("Form1"));
+  window.setWindowIconText(QStringLiteral("min_max"));
   window.setWindowIcon(QIcon(QStringLiteral(":/min_max.png")));
-  window.setFont(PixelFont("MS Sans Serif", 11));
+  window.setFont(PixelFont("Liberation Sans", 11));
 
-  const QFont heading = PixelFont("Times New Roman", 19);
-  const QFont caption = PixelFont("Times New Roman", 16);
-  Place(window, new QLabel(QStringLiteral("Wyznaczanie minimum, maksimum oraz sredniej n")), 8, 8, 374, 21)
+  // Each label as wide and as high as its text in its face.
+  const QFont heading = PixelFont("Liberation Serif", 19);
+  const QFont caption = PixelFont("Liberation Serif", 16);
+  Place(window, new QLabel(QStringLiteral("Wyznaczanie minimum, maksimum oraz sredniej n")), 8, 8, 373, 21)
       ->setFont(heading);
-  Place(window, new QLabel(QStringLiteral("Minimum")), 16, 48, 56, 19)->setFont(caption);
-  Place(window, new QLabel(QStringLiteral("Maksimum")), 16, 96, 67, 19)->setFont(caption);
-  Place(window, new QLabel(QStringLiteral("Srednia")), 16, 144, 46, 19)->setFont(caption);
+  Place(window, new QLabel(QStringLiteral("Minimum")), 16, 48, 56, 17)->setFont(caption);
+  Place(window, new QLabel(QStringLiteral("Maksimum")), 16, 96, 67, 17)->setFont(caption);
+  Place(window, new QLabel(QStringLiteral("Srednia")), 16, 144, 46, 17)->setFont(caption);
 
   auto* edit1 = Place(window, new QLineEdit, 88, 48, 73, 21);
   auto* edit2 = Place(window, new QLineEdit, 88, 96, 73, 21);
@@ -60,8 +88,9 @@ int main(int argc, char** argv) {
   QObject::connect(quit, &QPushButton::clicked, &app, &QApplication::quit);
 
   window.move(71, 186);
-  window.resize(400, 235);
-  window.show();
+  window.resize(ClientSize());
   edit1->setFocus();
+  window.show();
+  window.activateWindow();
   return app.exec();
 }

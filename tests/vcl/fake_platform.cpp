@@ -215,6 +215,10 @@ vcl::driver::Size FakePlatform::MeasureText(const vcl::TFont& font, const std::s
   return {width * static_cast<int>(text.size()), font.Height + 3};
 }
 
+void FakePlatform::MeasureTextSoon(const vcl::TFont& font, const std::string& text) {
+  Log("MeasureTextSoon " + font.Name + " " + std::to_string(font.Height) + ": " + text);
+}
+
 vcl::driver::Size FakePlatform::MeasureWrappedText(const vcl::TFont& font, const std::string& text, int width) {
   int lines = 1, widest = 0, line = 0;
   std::size_t start = 0;

@@ -138,6 +138,8 @@ class FakePlatform final : public vcl::driver::Platform {
   // Every character is `charWidth` pixels wide (a font of that height may
   // name its own); a line is the font's height and 3.
   vcl::driver::Size MeasureText(const vcl::TFont& font, const std::string& text) override;
+  // Logs "MeasureTextSoon <face> <height>: <text>".
+  void MeasureTextSoon(const vcl::TFont& font, const std::string& text) override;
   // Words of 6 pixels a character, wrapped greedily at blanks.
   vcl::driver::Size MeasureWrappedText(const vcl::TFont& font, const std::string& text, int width) override;
   Rect WorkArea(const vcl::driver::WindowPeer* near) override;

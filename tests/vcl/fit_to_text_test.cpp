@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "tests/vcl/core_fixture.h"
 #include "vcl/stdctrls.h"
@@ -107,6 +108,27 @@ TEST_F(FitToText, ALabelThatWouldTouchItsBoxGrowsTheLayout) {
   form->Show();
   EXPECT_GE(form->Edit->Left() - Right(*form->Label), 5);
   EXPECT_GT(Window().bounds.Width, 208);
+}
+
+// The texts the labels are sized to reach the platform before the window is
+// made, so that it may measure them meanwhile: with their fonts as they
+// stand then. A label not sized by its text is not measured, and not
+// announced.
+TEST_F(FitToText, TheLabelsTextsAreAnnouncedBeforeTheWindowIsMade) {
+  fake->charWidth = 6;
+  app->Initialize();
+  TFitForm* form = nullptr;
+  app->CreateForm(form);
+  vcl::TFont heading = form->Heading->Font();
+  heading.Height = 19;
+  form->Heading->SetFont(heading);
+  form->Label->SetAutoSize(false);
+  form->Show();
+  EXPECT_EQ(fake->LogStartingWith("MeasureTextSoon"),
+            std::vector<std::string>{"MeasureTextSoon MS Sans Serif 19: Wyznaczanie minimum"});
+  const auto at = [&](const std::string& entry) { return std::find(fake->log.begin(), fake->log.end(), entry); };
+  EXPECT_LT(at("MeasureTextSoon MS Sans Serif 19: Wyznaczanie minimum"), at("MakeWindow"));
+  EXPECT_EQ(form->Heading->Width(), 6 * 19);  // measured all the same
 }
 
 TEST_F(FitToText, AWindowPartlyOffItsScreenMovesInsideTheWorkAreaKeepingItsSize) {

@@ -37,6 +37,7 @@
 #include "vcl/qt/frame_extents.h"
 #include "vcl/qt/keys.h"
 #include "vcl/qt/session_end.h"
+#include "vcl/qt/text_measures.h"
 #include "vcl/qt/window.h"
 #include "widget_support.h"
 
@@ -976,6 +977,66 @@ class BackendTest : public QObject {
     // Afterwards the window is its own again.
     QTest::mouseClick(WidgetOf(form.button1), Qt::LeftButton);
     QCOMPARE(form.button1Events.clicks, 1);
+  }
+
+  // A text measured on the side measures as it does here, whatever its
+  // font; the faces are loaded there for the first time, and here only
+  // once the answers have come.
+  void textsMeasuredOnTheSideMeasureAsHere_data() {
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<int>("family");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("heading") << "Times New Roman" << int(vcl::TFontFamily::Serif) << 19 << false
+                             << "Wyznaczanie minimum, maksimum oraz sredniej n";
+    QTest::newRow("caption") << "Times New Roman" << int(vcl::TFontFamily::Serif) << 16 << false << "Maksimum";
+    QTest::newRow("window font, bold") << "MS Sans Serif" << int(vcl::TFontFamily::SansSerif) << 13 << true
+                                       << "Wprowadz dane";
+    QTest::newRow("face without a stand-in") << "No Such Face" << int(vcl::TFontFamily::Fixed) << 17 << false
+                                             << "Srednia";
+    QTest::newRow("empty") << "Times New Roman" << int(vcl::TFontFamily::Serif) << 23 << false << "";
+  }
+  void textsMeasuredOnTheSideMeasureAsHere() {
+    QFETCH(QString, face);
+    QFETCH(int, family);
+    QFETCH(int, height);
+    QFETCH(bool, bold);
+    QFETCH(QString, text);
+    vcl::TFont font;
+    font.Name = face.toStdString();
+    font.Family = static_cast<vcl::TFontFamily>(family);
+    font.Height = height;
+    font.Style.Bold = bold;
+    vcl::TFont other = font;
+    other.Height = height + 1;
+    std::optional<Size> side, sideOther, sideAgain;
+    {
+      vcl::qt::TextMeasures measures;
+      for (bool wholePixels : {true, false}) measures.Ask(font, text.toStdString(), wholePixels);
+      measures.Ask(other, "Koniec", true);
+      measures.Ask(font, text.toStdString(), true);
+      // Taken in another order than asked.
+      sideOther = measures.Take(other, "Koniec", true);
+      side = measures.Take(font, text.toStdString(), true);
+      QVERIFY(!measures.Take(font, "Oblicz", true));
+      sideAgain = measures.Take(font, text.toStdString(), true);
+      QVERIFY(!measures.Take(font, text.toStdString(), true));
+      // One left to take, false's: nothing waits for it at the end.
+    }
+    QCOMPARE(side, vcl::qt::MeasureLine(vcl::qt::ToQFont(font, true), text));
+    QCOMPARE(sideAgain, side);
+    QCOMPARE(sideOther, vcl::qt::MeasureLine(vcl::qt::ToQFont(other, true), QStringLiteral("Koniec")));
+    QVERIFY(side->Width > 0 || text.isEmpty());
+    QVERIFY(side->Height > 0);
+    // Through the seam: announced first or not, the platform measures alike.
+    vcl::TFont seam = font;
+    seam.Height = height + 20;
+    platform_->MeasureTextSoon(seam, text.toStdString());
+    QCOMPARE(platform_->MeasureText(seam, text.toStdString()),
+             vcl::qt::MeasureLine(vcl::qt::ToQFont(seam), text));
+    QCOMPARE(platform_->MeasureText(seam, text.toStdString()),
+             vcl::qt::MeasureLine(vcl::qt::ToQFont(seam), text));
   }
 
   // A word-wrapping label shows exactly the lines measured for it.

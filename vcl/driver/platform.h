@@ -244,6 +244,12 @@ class Platform {
   // advance of its glyphs across, the font's line height down. Labels are
   // sized to it. Valid after Start.
   virtual Size MeasureText(const TFont& font, const std::string& text) = 0;
+  // MeasureText will soon be asked for `text` in `font` (a label sized to
+  // its text, whose window is about to be made). The first text measured
+  // in a font can take a while (its face is loaded for it); a platform may
+  // start on it now, on the side, so that the answer is ready when asked.
+  // The answer is the one MeasureText would give without it.
+  virtual void MeasureTextSoon(const TFont& /*font*/, const std::string& /*text*/) {}
   // The extent of `text` in `font` wrapped at word boundaries into lines at
   // most `width` design pixels wide (a word wider than that stands alone on
   // its line), as a word-wrapping label shows it. Valid after Start.

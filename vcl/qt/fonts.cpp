@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QHash>
+#include <QMutex>
 #include <QSet>
 #include <QStringList>
 #include <array>
@@ -38,7 +39,7 @@ const StandIn* FindStandIn(const QString& face) {
 // would run each name through fontconfig's substitution rules first, a
 // pass over its whole configuration per question; the installed names are
 // all we ask about, and Qt reads their list for the first text anyway.
-bool Installed(const QString& family) {
+const QSet<QString>& InstalledFaces() {
   static const QSet<QString> installed = [] {
     QSet<QString> names;
     for (const QString& entry : QFontDatabase::families()) {
@@ -49,8 +50,10 @@ bool Installed(const QString& family) {
     }
     return names;
   }();
-  return installed.contains(family.toCaseFolded());
+  return installed;
 }
+
+bool Installed(const QString& family) { return InstalledFaces().contains(family.toCaseFolded()); }
 
 QString Resolve(const QString& face, TFontFamily family) {
   if (Installed(face)) return face;
@@ -82,24 +85,34 @@ void PrepareFontRendering() {
   qputenv("FREETYPE_PROPERTIES", properties);
 }
 
+void ReadInstalledFaces() { (void)InstalledFaces(); }
+
 QString ResolveFontFamily(const std::string& name, TFontFamily family) {
-  // Asked for every control; the font database does not change while we run.
+  // Asked for every control; the font database does not change while we
+  // run. The labels of the first window are measured on a thread of their
+  // own (TextMeasures) while the GUI thread makes the window.
+  static QMutex mutex;
   static QHash<QPair<QString, int>, QString> resolved;
   const QPair<QString, int> key(ToQt(name), static_cast<int>(family));
+  const QMutexLocker lock(&mutex);
   auto it = resolved.constFind(key);
   if (it != resolved.constEnd()) return *it;
   return *resolved.insert(key, Resolve(key.first, family));
 }
 
-QFont ToQFont(const TFont& font) {
-  QFont result(ResolveFontFamily(font.Name, font.Family));
+bool WholePixelGlyphs() {
   // Whole-pixel glyph widths belong to 96 dpi screens; on a scaled one the
   // glyphs are drawn at the screen's size and must be placed by their exact
   // widths, or they run into each other.
   const QScreen* screen = QGuiApplication::primaryScreen();
-  if (screen != nullptr && screen->devicePixelRatio() == 1.0) {
-    result.setHintingPreference(QFont::PreferFullHinting);
-  }
+  return screen != nullptr && screen->devicePixelRatio() == 1.0;
+}
+
+QFont ToQFont(const TFont& font) { return ToQFont(font, WholePixelGlyphs()); }
+
+QFont ToQFont(const TFont& font, bool wholePixels) {
+  QFont result(ResolveFontFamily(font.Name, font.Family));
+  if (wholePixels) result.setHintingPreference(QFont::PreferFullHinting);
   if (font.Height > 0) result.setPixelSize(font.Height);
   result.setBold(font.Style.Bold);
   result.setItalic(font.Style.Italic);

@@ -19,13 +19,21 @@ void PrepareFontRendering();
 
 // The installed family that stands for `name`: the face itself when it is
 // installed, else the first installed face of its stand-ins, else the
-// platform's default face of the font's kind (`family`).
+// platform's default face of the font's kind (`family`). On any thread.
 QString ResolveFontFamily(const std::string& name, TFontFamily family = TFontFamily::SansSerif);
+// Reads which faces are installed, if that has not been done yet: the font
+// database's first reading, which takes a few milliseconds. On any thread.
+void ReadInstalledFaces();
 
 // The font's height is its em size in design pixels (internal leading
 // excluded), which is what a pixel size means to Qt; Qt scales it with the
 // screen like every other design pixel. Fully hinted on a 96 dpi screen (see
 // PrepareFontRendering).
 QFont ToQFont(const TFont& font);
+// Whether glyphs are placed on whole pixels (full hinting): on a screen
+// without scaling. GUI thread only.
+bool WholePixelGlyphs();
+// ToQFont with that choice made already: on any thread.
+QFont ToQFont(const TFont& font, bool wholePixels);
 
 }  // namespace vcl::qt

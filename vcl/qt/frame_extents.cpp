@@ -11,9 +11,10 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
-#include <string>
+#include <utility>
+
+#include "vcl/qt/x11.h"
 #endif
 
 namespace vcl::qt {
@@ -49,13 +50,12 @@ struct Atoms {
   }
 };
 
-constexpr const char* kAtomNames[] = {"_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS",
-                                      "_NET_FRAME_EXTENTS"};
-
-xcb_connection_t* Connection() {
-  if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
-  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-  return x11 != nullptr ? x11->connection() : nullptr;
+// An atom of a window manager's that nobody has made yet means no manager
+// of the kind we ask ever ran here.
+Atoms FrameAtoms() {
+  using x11::Atom;
+  return {x11::AtomOf(Atom::NetSupportingWmCheck), x11::AtomOf(Atom::NetSupported),
+          x11::AtomOf(Atom::NetRequestFrameExtents), x11::AtomOf(Atom::NetFrameExtents)};
 }
 
 xcb_get_property_cookie_t AskProperty(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property, xcb_atom_t type,
@@ -79,55 +79,24 @@ bool Lists(const Reply<xcb_get_property_reply_t>& reply, xcb_atom_t atom) {
   return false;
 }
 
-// The window's root and the four atoms, in one round trip; the atoms live
-// as long as the X server, and the program talks to one. An atom nobody has
-// made yet means no window manager of the kind we ask ever ran here.
-std::optional<xcb_window_t> RootAndAtoms(xcb_connection_t* c, xcb_window_t win, Atoms& atoms) {
-  static Atoms known;
-  const auto tree = xcb_query_tree(c, win);
-  xcb_intern_atom_cookie_t cookies[4];
-  if (!known.Complete()) {
-    for (int i = 0; i < 4; ++i) {
-      cookies[i] = xcb_intern_atom(c, 1, static_cast<std::uint16_t>(std::strlen(kAtomNames[i])), kAtomNames[i]);
-    }
-  }
-  auto treeReply = Take(xcb_query_tree_reply(c, tree, nullptr));
-  if (!known.Complete()) {
-    xcb_atom_t got[4];
-    for (int i = 0; i < 4; ++i) {
-      auto reply = Take(xcb_intern_atom_reply(c, cookies[i], nullptr));
-      got[i] = reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-    }
-    // Kept only once all four exist: a manager may start after us.
-    const Atoms fresh{got[0], got[1], got[2], got[3]};
-    if (fresh.Complete()) known = fresh;
-    atoms = fresh;
-  } else {
-    atoms = known;
-  }
-  if (!treeReply) return std::nullopt;
-  return treeReply->root;
+// The root window of the window's screen: where the server has one screen,
+// as nearly every one has, it is known without asking.
+std::optional<xcb_window_t> RootOf(xcb_connection_t* c, xcb_window_t win) {
+  const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c));
+  if (screens.rem == 1) return screens.data->root;
+  auto tree = Take(xcb_query_tree_reply(c, xcb_query_tree(c, win), nullptr));
+  if (!tree) return std::nullopt;
+  return tree->root;
 }
 
-// A window manager runs and says it answers frame-extent requests. The
-// check window, which must name itself, guards against the properties a
-// departed manager left behind.
-bool ManagerAnswersRequests(xcb_connection_t* c, xcb_window_t root, const Atoms& atoms) {
-  if (!atoms.Complete()) return false;
-  const auto checkCookie = AskProperty(c, root, atoms.check, XCB_ATOM_WINDOW, 1);
-  const auto supportedCookie = AskProperty(c, root, atoms.supported, XCB_ATOM_ATOM, 4096);
-  const auto wm = SingleWindow(Take(xcb_get_property_reply(c, checkCookie, nullptr)));
-  auto supported = Take(xcb_get_property_reply(c, supportedCookie, nullptr));
-  if (!wm || !Lists(supported, atoms.request)) return false;
-  return SingleWindow(Take(xcb_get_property_reply(c, AskProperty(c, *wm, atoms.check, XCB_ATOM_WINDOW, 1),
-                                                  nullptr))) == wm;
+xcb_get_property_cookie_t AskExtents(xcb_connection_t* c, QWidget& window, xcb_atom_t extents) {
+  return AskProperty(c, static_cast<xcb_window_t>(window.winId()), extents, XCB_ATOM_CARDINAL, 4);
 }
 
-// _NET_FRAME_EXTENTS of the window now: left, right, top, bottom, in the
-// screen's own pixels.
-std::optional<QMargins> ReadExtents(xcb_connection_t* c, QWidget& window, xcb_atom_t extents) {
-  const auto win = static_cast<xcb_window_t>(window.winId());
-  auto reply = Take(xcb_get_property_reply(c, AskProperty(c, win, extents, XCB_ATOM_CARDINAL, 4), nullptr));
+// _NET_FRAME_EXTENTS of the window as asked with AskExtents: left, right,
+// top, bottom, in the screen's own pixels.
+std::optional<QMargins> ReadExtents(xcb_connection_t* c, QWidget& window, xcb_get_property_cookie_t asked) {
+  auto reply = Take(xcb_get_property_reply(c, asked, nullptr));
   if (!reply || reply->type != XCB_ATOM_CARDINAL || reply->format != 32 || reply->value_len != 4) return std::nullopt;
   const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
   const qreal ratio = window.windowHandle() ? window.windowHandle()->devicePixelRatio() : 1.0;
@@ -139,13 +108,21 @@ std::optional<QMargins> ReadExtents(xcb_connection_t* c, QWidget& window, xcb_at
 
 FrameExtentsRequest FrameExtentsRequest::Send(QWidget& window) {
   FrameExtentsRequest request;
-  xcb_connection_t* c = Connection();
+  xcb_connection_t* c = x11::Connection();
   if (c == nullptr) return request;
 
   const auto win = static_cast<xcb_window_t>(window.winId());
-  Atoms atoms;
-  const std::optional<xcb_window_t> root = RootAndAtoms(c, win, atoms);
-  if (!root || !ManagerAnswersRequests(c, *root, atoms)) return request;
+  const Atoms atoms = FrameAtoms();
+  if (!atoms.Complete()) return request;
+  const std::optional<xcb_window_t> root = RootOf(c, win);
+  if (!root) return request;
+  // Whether a manager runs that answers is looked at once the answer is
+  // needed: the server's answers are in by then.
+  request.checkSequence_ = AskProperty(c, *root, atoms.check, XCB_ATOM_WINDOW, 1).sequence;
+  request.supportedSequence_ = AskProperty(c, *root, atoms.supported, XCB_ATOM_ATOM, 4096).sequence;
+  request.managerAsked_ = true;
+  request.checkAtom_ = atoms.check;
+  request.requestAtom_ = atoms.request;
 
   // An answer to an earlier question (asked before the window's size
   // hints changed) must not pass for the answer to this one.
@@ -163,34 +140,81 @@ FrameExtentsRequest FrameExtentsRequest::Send(QWidget& window) {
   return request;
 }
 
+FrameExtentsRequest::FrameExtentsRequest(FrameExtentsRequest&& other) noexcept { *this = std::move(other); }
+
+FrameExtentsRequest& FrameExtentsRequest::operator=(FrameExtentsRequest&& other) noexcept {
+  if (this == &other) return *this;
+  Drop();
+  window_ = other.window_;
+  extentsAtom_ = std::exchange(other.extentsAtom_, 0);
+  checkAtom_ = other.checkAtom_;
+  requestAtom_ = other.requestAtom_;
+  managerAsked_ = std::exchange(other.managerAsked_, false);
+  checkSequence_ = other.checkSequence_;
+  supportedSequence_ = other.supportedSequence_;
+  return *this;
+}
+
+FrameExtentsRequest::~FrameExtentsRequest() { Drop(); }
+
+void FrameExtentsRequest::Drop() noexcept {
+  if (!std::exchange(managerAsked_, false)) return;
+  if (xcb_connection_t* c = x11::Connection()) {
+    xcb_discard_reply(c, checkSequence_);
+    xcb_discard_reply(c, supportedSequence_);
+  }
+}
+
 std::optional<QMargins> FrameExtentsRequest::Answer() {
   const auto extents = static_cast<xcb_atom_t>(extentsAtom_);
   extentsAtom_ = 0;
-  xcb_connection_t* c = Connection();
-  if (extents == XCB_ATOM_NONE || c == nullptr || !window_) return std::nullopt;
+  xcb_connection_t* c = x11::Connection();
+  if (extents == XCB_ATOM_NONE || c == nullptr || !window_ || !managerAsked_) {
+    Drop();
+    return std::nullopt;
+  }
+  managerAsked_ = false;
+
+  // A window manager runs and says it answers frame-extent requests. The
+  // check window, which must name itself, guards against the properties a
+  // departed manager left behind; it is asked together with the first
+  // look at the answer.
+  const auto wm = SingleWindow(Take(xcb_get_property_reply(c, {checkSequence_}, nullptr)));
+  const auto supported = Take(xcb_get_property_reply(c, {supportedSequence_}, nullptr));
+  if (!wm || !Lists(supported, requestAtom_)) return std::nullopt;
+  const auto selfCheck = AskProperty(c, *wm, checkAtom_, XCB_ATOM_WINDOW, 1);
+  auto look = AskExtents(c, *window_, extents);
+  if (SingleWindow(Take(xcb_get_property_reply(c, selfCheck, nullptr))) != wm) {
+    xcb_discard_reply(c, look.sequence);
+    return std::nullopt;
+  }
 
   // A manager that lists the request answers within a few milliseconds; the
   // limit only keeps a stuck one from holding up the start.
   using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + std::chrono::milliseconds(250);
-  do {
-    if (std::optional<QMargins> frame = ReadExtents(c, *window_, extents)) return frame;
+  for (;;) {
+    if (std::optional<QMargins> frame = ReadExtents(c, *window_, look)) return frame;
+    if (Clock::now() >= deadline) return std::nullopt;
     std::this_thread::sleep_for(std::chrono::microseconds(100));
-  } while (Clock::now() < deadline);
-  return std::nullopt;
+    look = AskExtents(c, *window_, extents);
+  }
 }
 
 std::optional<QMargins> CurrentFrameExtents(QWidget& window) {
-  xcb_connection_t* c = Connection();
+  xcb_connection_t* c = x11::Connection();
   if (c == nullptr) return std::nullopt;
-  Atoms atoms;
-  if (!RootAndAtoms(c, static_cast<xcb_window_t>(window.winId()), atoms) || atoms.extents == XCB_ATOM_NONE)
-    return std::nullopt;
-  return ReadExtents(c, window, atoms.extents);
+  const xcb_atom_t extents = x11::AtomOf(x11::Atom::NetFrameExtents);
+  if (extents == XCB_ATOM_NONE) return std::nullopt;
+  return ReadExtents(c, window, AskExtents(c, window, extents));
 }
 
 #else
 
+FrameExtentsRequest::FrameExtentsRequest(FrameExtentsRequest&&) noexcept = default;
+FrameExtentsRequest& FrameExtentsRequest::operator=(FrameExtentsRequest&&) noexcept = default;
+FrameExtentsRequest::~FrameExtentsRequest() = default;
+void FrameExtentsRequest::Drop() noexcept {}
 FrameExtentsRequest FrameExtentsRequest::Send(QWidget&) { return {}; }
 std::optional<QMargins> FrameExtentsRequest::Answer() { return std::nullopt; }
 std::optional<QMargins> CurrentFrameExtents(QWidget&) { return std::nullopt; }

@@ -17,11 +17,16 @@ namespace vcl::qt {
 class FrameExtentsRequest {
  public:
   FrameExtentsRequest() = default;
+  FrameExtentsRequest(FrameExtentsRequest&& other) noexcept;
+  FrameExtentsRequest& operator=(FrameExtentsRequest&& other) noexcept;
+  ~FrameExtentsRequest();
 
   // Asks about `window`, which is not mapped yet, creating its native
-  // window if need be; an earlier answer is dropped first. Asks
-  // nothing when there is no X11 window manager that says it answers; the
-  // frame is then learnt from Qt once the window is mapped.
+  // window if need be; an earlier answer is dropped first. The question
+  // goes out at once, without waiting to hear whether a window manager
+  // runs that answers it (nobody else takes it up); Answer() looks at that
+  // first. Without one the frame is learnt from Qt once the window is
+  // mapped.
   static FrameExtentsRequest Send(QWidget& window);
 
   // The frame in device-independent pixels, waiting for the answer if it
@@ -31,8 +36,18 @@ class FrameExtentsRequest {
   std::optional<QMargins> Answer();
 
  private:
+  // Stops waiting for the server's answers about the window manager.
+  void Drop() noexcept;
+
   QPointer<QWidget> window_;
   std::uint32_t extentsAtom_ = 0;  // _NET_FRAME_EXTENTS, once asked
+  std::uint32_t checkAtom_ = 0;    // _NET_SUPPORTING_WM_CHECK
+  std::uint32_t requestAtom_ = 0;  // _NET_REQUEST_FRAME_EXTENTS
+  // The root's check window and supported list, asked along with the
+  // question and not yet taken.
+  bool managerAsked_ = false;
+  unsigned checkSequence_ = 0;
+  unsigned supportedSequence_ = 0;
 };
 
 // Send and Answer at once.

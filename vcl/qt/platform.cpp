@@ -1,5 +1,6 @@
 #include "vcl/qt/platform.h"
 
+#include <QAccessible>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QIcon>
@@ -7,8 +8,11 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QThread>
+#include <QTimer>
+#include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -22,7 +26,9 @@
 #include "vcl/qt/modal_loop.h"
 #include "vcl/qt/session_end.h"
 #include "vcl/qt/text.h"
+#include "vcl/qt/text_measures.h"
 #include "vcl/qt/window.h"
+#include "vcl/qt/x11.h"
 
 namespace vcl::qt {
 
@@ -118,6 +124,18 @@ void QtPlatform::Start(driver::PlatformEvents& events, const driver::Application
     const StartMessages messages(FromQt(QFileInfo(ToQt(programPath)).fileName()));
     ownedApp_ = std::make_unique<QApplication>(argc, argv);
   }
+  // Asked now, the server's answers are in when the first window needs them.
+  x11::PrefetchAtoms();
+  // The font database's first reading takes a few milliseconds, which the
+  // first text waits for: it is read on the side while the program reads
+  // its window's layout and makes the native window.
+  measures_ = std::make_unique<TextMeasures>();
+  measures_->ReadFontDatabase();
+  // Qt brings up its accessibility bridge (a connection to the session's
+  // accessibility bus) with the first text a control is given, and the
+  // first control waits for the font database before it gets its text:
+  // asked now, the bridge comes up while the database is being read.
+  (void)QAccessible::isActive();
   // The core ends the loop when the main window closes, not Qt.
   QGuiApplication::setQuitOnLastWindowClosed(false);
   // The program file's name, "min_max" for the program, names it to the
@@ -142,8 +160,19 @@ std::unique_ptr<driver::WindowPeer> QtPlatform::MakeWindow(driver::WindowEvents&
 driver::ShowState QtPlatform::StartupShowState() { return driver::ShowState::Normal; }
 
 driver::Size QtPlatform::MeasureText(const TFont& font, const std::string& text) {
-  const QFontMetrics metrics(ToQFont(font));
-  return {metrics.horizontalAdvance(ToQt(text)), metrics.height()};
+  const bool wholePixels = WholePixelGlyphs();
+  if (measures_ != nullptr) {
+    if (const std::optional<driver::Size> size = measures_->Take(font, text, wholePixels)) return *size;
+  }
+  if (std::find(measuredHere_.begin(), measuredHere_.end(), font) == measuredHere_.end()) measuredHere_.push_back(font);
+  return MeasureLine(ToQFont(font, wholePixels), ToQt(text));
+}
+
+void QtPlatform::MeasureTextSoon(const TFont& font, const std::string& text) {
+  if (QCoreApplication::instance() == nullptr) return;
+  if (std::find(measuredHere_.begin(), measuredHere_.end(), font) != measuredHere_.end()) return;
+  if (measures_ == nullptr) measures_ = std::make_unique<TextMeasures>();
+  measures_->Ask(font, text, WholePixelGlyphs());
 }
 
 driver::Size QtPlatform::MeasureWrappedText(const TFont& font, const std::string& text, int width) {
@@ -169,6 +198,12 @@ void QtPlatform::RunLoop() {
   // The loop may have been told to end before it began.
   if (!quitRequested_ && QCoreApplication::instance() != nullptr) {
     running_ = true;
+    // Reading the font database on the measuring thread leaves memory free
+    // on that thread's own heap, which nothing else uses; it goes back to
+    // the system once the window is up (given back at the start, it kept
+    // the GUI thread's heap locked meanwhile).
+    static const bool trimLater = (QTimer::singleShot(1000, [] { malloc_trim(0); }), true);
+    (void)trimLater;
     QApplication::exec();
     running_ = false;
   }
@@ -210,6 +245,8 @@ driver::ModalEnd QtPlatform::ShowErrorBox(const std::string& caption, const std:
 
 void QtPlatform::Shutdown() noexcept {
   sessionEnd_.reset();
+  // Its thread uses the application's fonts.
+  measures_.reset();
   // From inside the application's own dispatch (the session's end, a click
   // that ends the program) the application stays: the process ends next.
   if (ownedApp_ && !running_) {

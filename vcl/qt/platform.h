@@ -3,12 +3,14 @@
 // modal windows, and the error box.
 #include <QApplication>
 #include <memory>
+#include <vector>
 
 #include "vcl/driver/platform.h"
 
 namespace vcl::qt {
 
 class SessionEnd;
+class TextMeasures;
 
 class QtPlatform final : public driver::Platform {
  public:
@@ -21,6 +23,7 @@ class QtPlatform final : public driver::Platform {
                                                  const driver::WindowOptions& options) override;
   driver::ShowState StartupShowState() override;
   driver::Size MeasureText(const TFont& font, const std::string& text) override;
+  void MeasureTextSoon(const TFont& font, const std::string& text) override;
   driver::Size MeasureWrappedText(const TFont& font, const std::string& text, int width) override;
   driver::Rect WorkArea(const driver::WindowPeer* near) override;
   void RunLoop() override;
@@ -40,6 +43,10 @@ class QtPlatform final : public driver::Platform {
   bool quitRequested_ = false;
   std::unique_ptr<QApplication> ownedApp_;
   std::unique_ptr<SessionEnd> sessionEnd_;
+  // Texts measured on the side, and the fonts measured here already (their
+  // faces are loaded on this thread, and measure here at once).
+  std::unique_ptr<TextMeasures> measures_;
+  std::vector<TFont> measuredHere_;
 };
 
 }  // namespace vcl::qt

@@ -16,15 +16,12 @@
 #include <QTimer>
 #include <QWindow>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
 
 #ifdef MIN_MAX_HAVE_XCB
 #include <xcb/xcb.h>
-
-#include <cstdlib>
 #endif
 
 #include "vcl/qt/built_in_images.h"
@@ -36,6 +33,7 @@
 #include "vcl/qt/keys.h"
 #include "vcl/qt/text.h"
 #include "vcl/qt/upcall.h"
+#include "vcl/qt/x11.h"
 #include "vcl/qt/x11_watch.h"
 
 namespace vcl::qt {
@@ -44,41 +42,35 @@ namespace {
 QString g_applicationTitle;
 
 #ifdef MIN_MAX_HAVE_XCB
-xcb_connection_t* X11Connection() {
-  if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
-  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-  return x11 != nullptr ? x11->connection() : nullptr;
-}
-
-xcb_atom_t InternAtom(xcb_connection_t* c, const char* name) {
-  xcb_intern_atom_reply_t* reply =
-      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-  const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-  std::free(reply);
-  return atom;
-}
-
 // Writes a text property of the ICCCM kind (WM_NAME, WM_ICON_NAME): Latin-1
 // as STRING where the text fits, UTF-8 otherwise; the EWMH kind
 // (_NET_WM_NAME, _NET_WM_ICON_NAME) is always UTF-8.
-void SetTextProperties(QWidget& window, const char* iccm, const char* ewmh, const QString& text) {
-  xcb_connection_t* c = X11Connection();
+void SetTextProperties(QWidget& window, xcb_atom_t iccm, x11::Atom ewmh, const QString& text) {
+  xcb_connection_t* c = x11::Connection();
   if (c == nullptr) return;
   const auto win = static_cast<xcb_window_t>(window.winId());
-  const xcb_atom_t utf8 = InternAtom(c, "UTF8_STRING");
+  const xcb_atom_t utf8 = x11::AtomOf(x11::Atom::Utf8String);
   const QByteArray latin1 = text.toLatin1();
   const bool fitsLatin1 = QString::fromLatin1(latin1) == text;
   const QByteArray utf8Text = text.toUtf8();
   const QByteArray& old = fitsLatin1 ? latin1 : utf8Text;
-  xcb_change_property(c, XCB_PROP_MODE_REPLACE, win, InternAtom(c, iccm), fitsLatin1 ? xcb_atom_t{XCB_ATOM_STRING} : utf8, 8,
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, win, iccm, fitsLatin1 ? xcb_atom_t{XCB_ATOM_STRING} : utf8, 8,
                       static_cast<std::uint32_t>(old.size()), old.constData());
-  xcb_change_property(c, XCB_PROP_MODE_REPLACE, win, InternAtom(c, ewmh), utf8, 8,
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, win, x11::AtomOf(ewmh), utf8, 8,
                       static_cast<std::uint32_t>(utf8Text.size()), utf8Text.constData());
   xcb_flush(c);
 }
 
+void SetIconName(QWidget& window, const QString& text) {
+  SetTextProperties(window, XCB_ATOM_WM_ICON_NAME, x11::Atom::NetWmIconName, text);
+}
+void SetTitle(QWidget& window, const QString& text) {
+  SetTextProperties(window, XCB_ATOM_WM_NAME, x11::Atom::NetWmName, text);
+}
+
 #else
-void SetTextProperties(QWidget&, const char*, const char*, const QString&) {}
+void SetIconName(QWidget&, const QString&) {}
+void SetTitle(QWidget&, const QString&) {}
 #endif
 
 driver::Rect FromQRect(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
@@ -306,7 +298,7 @@ class NativeWindow final : public QWidget {
       winId();
       // Qt names the icon for EWMH task bars only; older ones read the
       // ICCCM name.
-      SetTextProperties(*this, "WM_ICON_NAME", "_NET_WM_ICON_NAME", g_applicationTitle);
+      SetIconName(*this, g_applicationTitle);
       TakeFrameAnswer();
       shownOnce_ = true;
       if (frameAnswered_) {
@@ -578,6 +570,10 @@ class WindowPeer final : public driver::WindowPeer {
                                                      driver::ControlEvents& events) override {
     auto peer = CreateControlPeer(kind, events, window_->Content());
     window_->AddControl(peer->Widget());
+    // Its place and size come from the core next: shown without them, Qt
+    // would first work out a size of its own from the control's font (a
+    // face loaded for a label that has no text yet).
+    peer->Widget()->setAttribute(Qt::WA_Resized);
     peer->Widget()->show();
     return peer;
   }
@@ -630,7 +626,7 @@ void SetApplicationTitle(const QString& title) { g_applicationTitle = title; }
 
 void KeepTitleEmpty(QWidget& window) {
   // Qt gives a window without a title the application's name on X11.
-  if (window.windowTitle().isEmpty()) SetTextProperties(window, "WM_NAME", "_NET_WM_NAME", QString());
+  if (window.windowTitle().isEmpty()) SetTitle(window, QString());
 }
 
 std::unique_ptr<driver::WindowPeer> CreateWindowPeer(driver::WindowEvents& events,

@@ -7,33 +7,13 @@
 #ifdef MIN_MAX_HAVE_XCB
 #include <xcb/xcb.h>
 
-#include <cstdint>
-#include <cstdlib>
-#include <cstring>
+#include "vcl/qt/x11.h"
 #endif
 
 namespace vcl::qt {
 
 #ifdef MIN_MAX_HAVE_XCB
 namespace {
-
-xcb_connection_t* X11Connection() {
-  if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
-  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-  return x11 != nullptr ? x11->connection() : nullptr;
-}
-
-xcb_atom_t FrameExtentsAtom(xcb_connection_t* c) {
-  static xcb_atom_t atom = XCB_ATOM_NONE;
-  if (atom == XCB_ATOM_NONE) {
-    static constexpr char kName[] = "_NET_FRAME_EXTENTS";
-    xcb_intern_atom_reply_t* reply =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof kName - 1, kName), nullptr);
-    if (reply != nullptr) atom = reply->atom;
-    std::free(reply);
-  }
-  return atom;
-}
 
 class Watch final : public X11WindowWatch, public QAbstractNativeEventFilter {
  public:
@@ -78,9 +58,8 @@ class Watch final : public X11WindowWatch, public QAbstractNativeEventFilter {
 }  // namespace
 
 std::unique_ptr<X11WindowWatch> X11WindowWatch::Start(QWidget& window, Handlers handlers) {
-  xcb_connection_t* c = X11Connection();
-  if (c == nullptr) return nullptr;
-  return std::make_unique<Watch>(window, std::move(handlers), FrameExtentsAtom(c));
+  if (x11::Connection() == nullptr) return nullptr;
+  return std::make_unique<Watch>(window, std::move(handlers), x11::AtomOf(x11::Atom::NetFrameExtents));
 }
 
 #else
