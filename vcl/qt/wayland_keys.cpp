@@ -161,8 +161,6 @@ class KeyboardBesideQt {
 
 void WatchWaylandKeys() { KeyboardBesideQt::Start(); }
 
-bool CatchesWaylandKeys() { return KeyboardBesideQt::Instance() != nullptr; }
-
 void HideKeepingWaylandKeys(QWidget& going, QWindow* heir) {
   KeyboardBesideQt* keyboard = KeyboardBesideQt::Instance();
   QWindow* handle = going.windowHandle();

@@ -21,7 +21,4 @@ void WatchWaylandKeys();
 // goes to `heir` until the keyboard has arrived elsewhere.
 void HideKeepingWaylandKeys(QWidget& going, QWindow* heir);
 
-// Whether keys that Qt would drop are caught here.
-bool CatchesWaylandKeys();
-
 }  // namespace vcl::qt
