@@ -40,6 +40,7 @@ using win32_test::PostKey;
 using win32_test::Pump;
 using win32_test::PumpIdle;
 using win32_test::PumpUntil;
+using win32_test::RestoreProgramUntil;
 
 namespace {
 
@@ -220,6 +221,12 @@ std::string FaceOf(const vcl::TFont& font) {
 
 class Win32Backend : public ::testing::Test {
  protected:
+  void SetUp() override {
+    // A test that failed with the program minimized leaves it so; the
+    // next one starts from a program on the screen all the same.
+    const HWND application = thePlatform != nullptr ? Native().ApplicationHandleForTests() : nullptr;
+    if (application != nullptr && ::IsIconic(application)) RestoreProgramUntil(application, [] { return true; });
+  }
   void TearDown() override {
     EXPECT_FALSE(win32_test::ModalMissed()) << "a modal box was left open";
     win32_test::ForgetNextModal();
@@ -530,11 +537,34 @@ TEST_F(Win32Backend, MinimizingTheWindowMinimizesTheProgram) {
   EXPECT_FALSE(::IsWindowVisible(form.hwnd));  // gone with its owner
   EXPECT_TRUE(form.window->Visible());
   EXPECT_EQ(form.window->Bounds(), (Rect{71, 186, 400, 235}));
-  ::ShowWindow(application, SW_RESTORE);
-  PumpUntil([&] { return !::IsIconic(application) && ::IsWindowVisible(form.hwnd); });
+  EXPECT_TRUE(RestoreProgramUntil(application, [&] {
+    return ::IsWindowVisible(form.hwnd) && ::GetActiveWindow() == form.hwnd;
+  }));
   EXPECT_FALSE(::IsIconic(application));
   EXPECT_TRUE(::IsWindowVisible(form.hwnd));
-  EXPECT_TRUE(PumpUntil([&] { return ::GetActiveWindow() == form.hwnd; }));
+  EXPECT_EQ(::GetActiveWindow(), form.hwnd);
+}
+
+// Minimized by its task-bar button's menu, the program's window comes
+// back with it however the program is restored.
+TEST_F(Win32Backend, MinimizedFromTheTaskBarTheWindowComesBackWithTheProgram) {
+  for (const bool bySystemCommand : {false, true}) {
+    SCOPED_TRACE(bySystemCommand ? "restored by SC_RESTORE" : "restored by ShowWindow");
+    SmallForm form;
+    ASSERT_TRUE(form.ShowAndActivate());
+    const HWND application = Native().ApplicationHandleForTests();
+    ::SendMessageW(application, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    EXPECT_TRUE(PumpUntil([&] { return ::IsIconic(application) && !::IsWindowVisible(form.hwnd); }));
+    EXPECT_TRUE(RestoreProgramUntil(
+        application, [&] { return ::IsWindowVisible(form.hwnd) && ::GetActiveWindow() == form.hwnd; },
+        [&] {
+          if (bySystemCommand) {
+            ::SendMessageW(application, WM_SYSCOMMAND, SC_RESTORE, 0);
+          } else {
+            ::ShowWindow(application, SW_RESTORE);
+          }
+        }));
+  }
 }
 
 TEST_F(Win32Backend, StartedMinimizedWithoutActivationAndMaximized) {
@@ -550,8 +580,9 @@ TEST_F(Win32Backend, StartedMinimizedWithoutActivationAndMaximized) {
     EXPECT_EQ(form.events.activations, 0);
     EXPECT_EQ(::GetActiveWindow(), before);
     EXPECT_EQ(form.window->Bounds(), (Rect{71, 186, 400, 235}));
-    ::ShowWindow(Native().ApplicationHandleForTests(), SW_RESTORE);
-    EXPECT_TRUE(PumpUntil([&] { return form.events.activations > 0 && ::IsWindowVisible(form.hwnd); }));
+    EXPECT_TRUE(RestoreProgramUntil(Native().ApplicationHandleForTests(), [&] {
+      return form.events.activations > 0 && ::IsWindowVisible(form.hwnd);
+    }));
   }
   {
     SmallForm form;

@@ -126,6 +126,33 @@ bool PumpUntil(const std::function<bool()>& done, int ms) {
   return true;
 }
 
+bool RestoreProgramUntil(HWND application, const std::function<bool()>& shown,
+                         const std::function<void()>& restoreBy) {
+  constexpr DWORD kHeld = 300;
+  const auto restore = [&] {
+    if (restoreBy) {
+      restoreBy();
+    } else {
+      ::ShowWindow(application, SW_RESTORE);
+    }
+  };
+  restore();
+  DWORD shownSince = 0;
+  bool shownNow = false;
+  return PumpUntil(
+      [&] {
+        if (::IsIconic(application)) restore();
+        if (::IsIconic(application) || !shown()) {
+          shownNow = false;
+          return false;
+        }
+        if (!shownNow) shownSince = ::GetTickCount();
+        shownNow = true;
+        return ::GetTickCount() - shownSince >= kHeld;
+      },
+      10000);
+}
+
 void PumpIdle() {
   MSG msg;
   for (;;) {

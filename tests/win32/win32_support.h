@@ -20,6 +20,16 @@ bool PumpUntil(const std::function<bool()>& done, int ms = 5000);
 // message posted and every key typed so far has been handled).
 void PumpIdle();
 
+// Restores the program as its task-bar button does, and dispatches until
+// `shown` has held for a moment. Under Wine the window manager carries out
+// a minimize some time after Windows has reported it done; when it gets to
+// it only after the restore, it minimizes the program once more (and that
+// can come after `shown` first held). Windows has no such lag; a person
+// would press the button again, and so does this, each time. `restore`
+// restores (by default ShowWindow with SW_RESTORE).
+bool RestoreProgramUntil(HWND application, const std::function<bool()>& shown,
+                         const std::function<void()>& restore = {});
+
 // Runs `action` with the next modal box that this thread shows (the
 // system's message box, #32770, or a dialog window of the platform layer,
 // vcl.Dialog), from a timer inside the box's own modal loop. A box that

@@ -131,6 +131,16 @@ LRESULT ApplicationWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         ShowOwnedWindows();
       }
       break;
+    case WM_SYSCOMMAND:
+      // Minimized from the task bar's menu (or, under Wine, by the window
+      // manager): the system's own minimize would first hide the windows it
+      // owns behind our back, and a restore by ShowWindow never brings those
+      // back. Minimized here, they go and come back with it (WM_SIZE).
+      if ((wParam & 0xFFF0) == SC_MINIMIZE) {
+        ::ShowWindow(hwnd_, SW_MINIMIZE);
+        return 0;
+      }
+      break;
     case WM_CLOSE:
       // The task bar's Close closes the main window, which asks first.
       if (main_ != nullptr) ::SendMessageW(main_, WM_CLOSE, 0, 0);
