@@ -1,8 +1,10 @@
 // The yardstick for min_max's start-up on Windows: the same window with the
 // same ten controls, written plainly against the Win32 API with nothing in
-// between (no platform layer, no stored layout, no number list, no hidden
-// application window). Everything a person sees, and every native window
-// made for it, is what min_max makes at 96 dpi: the title, the frame and
+// between (no platform layer, no stored layout, no number list). Everything
+// a person sees, and every native window made for it, is what min_max makes
+// at 96 dpi: the task-bar button, which shows the program's title and not
+// the window's, and so is a window of its own that owns the main one (no
+// size, shown just before it), the title, the frame and
 // its styles, the outer rectangle, each control's class, styles, text,
 // place, font (the same LOGFONT: height, weight, face, pitch and family)
 // and z-order (a label just before the box it names, the rest in tab
@@ -82,8 +84,20 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
   windowClass.lpszClassName = L"BareForm1";
   RegisterClassExW(&windowClass);
 
+  WNDCLASSEXW buttonClass = windowClass;
+  buttonClass.style = 0;
+  buttonClass.lpfnWndProc = DefWindowProcW;
+  buttonClass.hCursor = nullptr;
+  buttonClass.hbrBackground = nullptr;
+  buttonClass.lpszClassName = L"BareApplication";
+  RegisterClassExW(&buttonClass);
+  HWND button = CreateWindowExW(0, L"BareApplication", L"min_max",
+                                WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPSIBLINGS,
+                                GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr,
+                                nullptr, instance, nullptr);
+
   HWND window = CreateWindowExW(0, L"BareForm1", L"Form1", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 71, 186, 400, 235,
-                                nullptr, nullptr, instance, nullptr);
+                                button, nullptr, instance, nullptr);
   // The focus cues stay hidden until the keyboard moves the focus.
   SendMessageW(window, WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
 
@@ -106,6 +120,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
   quit = Button(window, L"Koniec", 128, windowFont);
   Button(window, L"Oblicz", 96, windowFont);
 
+  SetWindowPos(button, nullptr, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
   ShowWindow(window, show);
   UpdateWindow(window);
 

@@ -31,6 +31,13 @@ wl_run() {
   env -i "${_session_env[@]}" "${_session_as[@]}" "$@"
 }
 
+# What the compositor said (a client it dropped, a protocol error) goes
+# with the script's screenshots and program output.
+_session_keep_compositor_log() {
+  [ -n "${E2E_ARTIFACTS:-}" ] && [ -d "$E2E_ARTIFACTS" ] || return 0
+  cp "$_session_tmp/sway.log" "$E2E_ARTIFACTS/sway.log" 2>/dev/null || true
+}
+
 # Use only as `session_spawn cmd args... &`: the background subshell turns
 # into cmd (same pid, so $! is cmd's pid and signals reach cmd itself), and
 # cmd gets SIGTERM when this shell dies, even by SIGKILL (a CTest timeout),
@@ -102,6 +109,7 @@ session_start() {
   session_spawn env WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
     sway --config "$_session_tmp/share/sway.conf" </dev/null >"$_session_tmp/sway.log" 2>&1 &
   _session_sway_pid=$!
+  session_on_stop _session_keep_compositor_log
   local end=$((SECONDS + ${E2E_WAIT:-20}))
   until _session_sway_ready; do
     kill -0 "$_session_sway_pid" 2>/dev/null || { tail -n 20 "$_session_tmp/sway.log" >&2; session_die "sway did not start"; }
