@@ -339,6 +339,10 @@ class NativeWindow final : public QWidget {
   bool event(QEvent* event) override {
     switch (event->type()) {
       case QEvent::WindowActivate:
+        // Ready before the first dialog: one that keys typed ahead close at
+        // once is gone before a keyboard made only with it has been told
+        // where the keyboard is, and the keys sent to it would be lost.
+        PrepareKeyboardHandOvers();
         if (Blocked()) {
           // A window under a modal one passes the keyboard on to it, as
           // a disabled owner on Windows does.
