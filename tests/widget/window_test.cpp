@@ -268,6 +268,29 @@ class WindowTest : public QObject {
     }
   }
 
+  // Keys typed ahead reach the window before it is active again (a dialog
+  // has just gone, the window manager has not yet handed the keyboard
+  // back): each Tab moves on from where the one before put the focus.
+  void tabsTypedIntoTheWindowBeforeItIsActiveEachMoveTheFocus() {
+    QTRY_COMPARE(FocusedName(), QStringLiteral("Edit1"));
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("other"));
+    other.resize(200, 100);
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QVERIFY(!NativeWindow()->isActiveWindow());
+    QWindow* window = NativeWindow()->windowHandle();
+    QTest::keyClick(window, Qt::Key_Tab);
+    QTest::keyClick(window, Qt::Key_Tab);
+    other.hide();
+    NativeWindow()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(NativeWindow()));
+    QTRY_COMPARE(FocusedName(), QStringLiteral("Edit3"));
+    PressKey(Qt::Key_Tab);
+    QCOMPARE(FocusedName(), QStringLiteral("Button1"));
+  }
+
   void arrowsOnButtonsMoveTheFocus_data() {
     QTest::addColumn<int>("from");
     QTest::addColumn<int>("key");

@@ -26,7 +26,6 @@ class Reporter {
   Reporter(QWidget& widget, driver::ControlEvents& events) : widget_(&widget), events_(&events) {}
   void Detach() { events_ = nullptr; }
 
- protected:
   void ReportFocusIn() {
     if (events_ == nullptr) return;
     UpcallFrom scope(widget_);
@@ -270,6 +269,14 @@ void ControlPeerBase::GiveFocus(driver::FocusReason reason) {
     widget_->update();
   } else {
     widget_->setFocus(Qt::OtherFocusReason);
+  }
+  // In a window that is not active Qt only records the control as the one
+  // to get the focus, and tells it so when the window is activated. The
+  // core is told now, as on Windows: keys typed ahead into the window (the
+  // second of two Tabs) then go on from this control.
+  QWidget* window = widget_->window();
+  if (window->isVisible() && !window->isActiveWindow() && window->focusWidget() == widget_) {
+    if (auto* reporter = dynamic_cast<Reporter*>(widget_.data())) reporter->ReportFocusIn();
   }
 }
 
