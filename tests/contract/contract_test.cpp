@@ -302,6 +302,19 @@ TEST_F(Contract, FocusArrivalsAreReportedAndOnlyAKeyboardMoveShowsTheCues) {
   EXPECT_FALSE(form.label->Focused());
 }
 
+// The core steers by what is reported: a focus given in a window that is
+// not active (keys typed ahead reach it before the window system hands it
+// the keyboard back) is reported as it is given, not only at activation.
+TEST_F(Contract, AFocusGivenInAWindowThatIsNotActiveIsReportedAtOnce) {
+  SmallForm form;
+  ASSERT_TRUE(form.ShowAndActivate());
+  SmallForm other;
+  ASSERT_TRUE(other.ShowAndActivate());
+  const int before = form.edit2Events.focusIns;
+  form.edit2->GiveFocus(FocusReason::Keyboard);
+  EXPECT_EQ(form.edit2Events.focusIns, before + 1);
+}
+
 // ---- keys ------------------------------------------------------------------------
 
 struct KeyCase {
