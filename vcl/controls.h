@@ -85,6 +85,9 @@ class TControl : public TComponent, protected driver::ControlEvents {
   // Tells the platform which text the control will measure once its peer
   // is made, so that the measuring can begin while the window is made.
   virtual void AnnounceMeasuring() const {}
+  // The control this one names for a screen reader (a label's
+  // FocusControl), or null.
+  virtual const TWinControl* NamedControl() const { return nullptr; }
 
   bool HandleAllocated() const { return peer_ != nullptr; }
   // Makes the native peer now if the window the control stands on has its

@@ -327,11 +327,32 @@ void TForm::HandleNeeded() {
   window_->SetFont(Font());
   {
     const PlacingTogether together(placing_);
-    for (int i = 0; i < ControlCount(); ++i) Controls(i)->HandleNeeded();
+    for (TControl* control : PeerOrder()) control->HandleNeeded();
     FitLayoutToText();
   }
   ControlPlaced();
   if (layoutScale_ != 1.0) window_->SetBounds(PlacedBounds());
+}
+
+std::vector<TControl*> TForm::PeerOrder() const {
+  // The controls in the order they were put on the window, but for a label
+  // that names a control after it: that label comes just before the
+  // control it names (see WindowPeer::CreateControl).
+  const auto namesOneLater = [this](int index) {
+    const TWinControl* named = Controls(index)->NamedControl();
+    for (int later = index + 1; named != nullptr && later < ControlCount(); ++later)
+      if (Controls(later) == named) return true;
+    return false;
+  };
+  std::vector<TControl*> order;
+  order.reserve(static_cast<std::size_t>(ControlCount()));
+  for (int i = 0; i < ControlCount(); ++i) {
+    if (namesOneLater(i)) continue;
+    for (int label = 0; label < i; ++label)
+      if (Controls(label)->NamedControl() == Controls(i) && namesOneLater(label)) order.push_back(Controls(label));
+    order.push_back(Controls(i));
+  }
+  return order;
 }
 
 void TForm::Notification(TComponent* component, TOperation operation) {

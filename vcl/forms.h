@@ -134,6 +134,7 @@ class TForm : public TWinControl, protected driver::WindowEvents, private Window
   // the hinting at another scale), the whole layout grows by the factor
   // that gives every label the room the design gives it.
   void FitLayoutToText();
+  std::vector<TControl*> PeerOrder() const;
   // The control the window's first focus goes to.
   TWinControl* FirstFocusTarget() const;
   // Which window the program's keyboard was in last (null: none of ours).

@@ -36,6 +36,7 @@ class TLabel : public TControl {
   bool SizedByText() const override { return autoSize_ && !wordWrap_; }
   driver::Rect DesignBounds() const override { return designBounds_.value_or(StoredBounds()); }
   void AnnounceMeasuring() const override;
+  const TWinControl* NamedControl() const override { return focusControl_; }
 
  protected:
   std::optional<driver::ControlKind> PeerKind() const override { return driver::ControlKind::Label; }

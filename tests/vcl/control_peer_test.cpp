@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <type_traits>
 
 #include "tests/vcl/core_fixture.h"
 #include "vcl/stdctrls.h"
@@ -143,6 +144,41 @@ TEST_F(LazyPeers, TheLinkBetweenALabelAndItsControlFollowsFocusControl) {
   // A label that goes takes its link along.
   delete label;
   EXPECT_EQ(PeerOf(0).labelledBy, 0) << "linked to a label that is gone";  // the edit box is now the first peer
+}
+
+// As the program's window stores them: the labels first, then the boxes
+// they name. Each label that names a control put on after it is made just
+// before that control; every other control where it stands.
+TEST_F(LazyPeers, EachLabelIsMadeJustBeforeTheControlItNames) {
+  auto* window = new TForm(app.get());
+  const auto put = [&](auto* control, const char* text) {
+    control->SetParent(window);
+    if constexpr (std::is_same_v<std::remove_pointer_t<decltype(control)>, TEdit>) {
+      control->SetText(text);
+    } else {
+      control->SetCaption(text);
+    }
+    return control;
+  };
+  put(new TLabel(window), "Heading");
+  TLabel* forSecond = put(new TLabel(window), "for second");
+  TLabel* forFirst = put(new TLabel(window), "for first");
+  TEdit* first = put(new TEdit(window), "first");
+  TEdit* second = put(new TEdit(window), "second");
+  put(new TButton(window), "button");
+  TLabel* after = put(new TLabel(window), "after first");
+  forSecond->SetFocusControl(second);
+  forFirst->SetFocusControl(first);
+  window->Show();
+  std::vector<std::string> made;
+  for (const fake::FakeControl* peer : Window().controls) made.push_back(peer->text);
+  EXPECT_EQ(made, (std::vector<std::string>{"Heading", "for first", "first", "for second", "second", "button",
+                                            "after first"}));
+  EXPECT_EQ(Window().controls.at(2)->labelledBy, Window().controls.at(1)->id);
+  // One that names a control put on before it is made where it stands,
+  // and the link follows it.
+  after->SetFocusControl(first);
+  EXPECT_EQ(Window().controls.at(2)->labelledBy, Window().controls.at(6)->id);
 }
 
 // The native side knows the label by the id its peer was given: the link

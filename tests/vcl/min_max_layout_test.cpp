@@ -32,9 +32,10 @@ class MinMaxWindow : public CoreTest {
     ReleaseNumbers();
   }
   // Peers are made in the order the controls were created.
+  // The peer the core made for `control` (its events are the control's).
   fake::FakeControl& PeerOf(const TControl* control) {
-    for (int i = 0; i < Form1->ControlCount(); ++i)
-      if (Form1->Controls(i) == control) return *Window().controls.at(static_cast<std::size_t>(i));
+    for (fake::FakeControl* peer : Window().controls)
+      if (dynamic_cast<const void*>(&peer->events) == dynamic_cast<const void*>(control)) return *peer;
     throw std::runtime_error("no peer");
   }
 };

@@ -24,6 +24,7 @@
 #include "vcl/driver/platform.h"
 #include "vcl/win32/accessibility.h"
 #include "vcl/win32/controls.h"
+#include "vcl/win32/dpi.h"
 #include "vcl/win32/fonts.h"
 #include "vcl/win32/platform.h"
 #include "vcl/win32/text.h"
@@ -283,6 +284,43 @@ TEST_F(Win32Backend, MeasureTextIsTheAdvanceAndTheLineHeight) {
   const Size a = thePlatform->MeasureText(font, "Mini");
   const Size b = thePlatform->MeasureText(font, "mum");
   EXPECT_NEAR(minimum.Width, a.Width + b.Width, 1);
+}
+
+// Texts are measured away from the screen; a label sized by such a measure
+// must be just as wide as the text it draws in its own window, or it cuts
+// its last letters off (or leaves room to spare) at some size or density.
+TEST_F(Win32Backend, TextMeasuresAsTheLabelShowingItDrawsIt) {
+  vcl::TFont sans;
+  sans.Height = 11;
+  vcl::TFont fixed;
+  fixed.Name = "Courier New";
+  fixed.Family = vcl::TFontFamily::Fixed;
+  fixed.Height = 13;
+  const vcl::TFont fonts[] = {SerifFont(16), SerifFont(19), sans, fixed};
+  const char* texts[] = {"Wyznaczanie minimum, maksimum oraz sredniej n", "Srednia", "ilijIL1 WWWmmm"};
+  for (const UINT dpi : {96u, 120u, 144u, 192u}) {
+    for (const vcl::TFont& font : fonts) {
+      for (const char* text : texts) {
+        const std::wstring wide = Wide(text);
+        HWND label = ::CreateWindowExW(0, L"STATIC", wide.c_str(), WS_POPUP | SS_LEFTNOWORDWRAP, 0, 0, 10, 10,
+                                       nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(label, nullptr);
+        HDC dc = ::GetDC(label);
+        const HGDIOBJ old = ::SelectObject(dc, vcl::win32::SharedFont(font, dpi));
+        SIZE drawn{};
+        ::GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &drawn);
+        TEXTMETRICW tm{};
+        ::GetTextMetricsW(dc, &tm);
+        ::SelectObject(dc, old);
+        ::ReleaseDC(label, dc);
+        ::DestroyWindow(label);
+        const Size measured = vcl::win32::MeasureText(font, text, dpi);
+        EXPECT_EQ(measured.Width, vcl::win32::Unscale(drawn.cx, dpi)) << font.Name << " " << font.Height << " at "
+                                                                      << dpi << ": " << text;
+        EXPECT_EQ(measured.Height, vcl::win32::Unscale(tm.tmHeight, dpi)) << font.Name << " at " << dpi;
+      }
+    }
+  }
 }
 
 // With Windows' glyph widths the labels come out as wide as the stored

@@ -181,6 +181,12 @@ enum class ShowState { Normal, Maximized, Minimized, MinimizedNoActivate };
 class WindowPeer {
  public:
   virtual ~WindowPeer() = default;
+  // A control's peer; the core gives it its place, font, colour and text
+  // straight away, the text last. The controls of a window made together
+  // come in the order they were put on it, but for a label that names a
+  // control put on later (SetLabelledBy): that label comes just before it,
+  // as the system's own rule on Windows (the text just before a control
+  // names it) wants them.
   virtual std::unique_ptr<ControlPeer> CreateControl(ControlKind kind, ControlEvents& events) = 0;
   virtual void SetCaption(const std::string& caption) = 0;
   // Outer frame, title bar included, in screen design pixels. While the

@@ -3,6 +3,7 @@
 #include "vcl/win32/accessibility.h"
 #include "vcl/win32/upcall.h"
 #include "vcl/win32/window_class.h"
+#include "vcl/win32/window_table.h"
 
 namespace vcl::win32 {
 
@@ -16,17 +17,14 @@ bool sessionEnding = false;
 ApplicationWindow::ApplicationWindow(driver::PlatformEvents& events, const std::wstring& title, HICON bigIcon,
                                      HICON smallIcon)
     : events_(events) {
-  RegisterWindowClassOnce(kClassName, ::DefWindowProcW, 0, bigIcon, smallIcon);
+  RegisterWindowClassOnce(kClassName, WindowProc, 0, bigIcon, smallIcon);
   // A caption and a system menu with Minimize, so that the task bar offers
   // what it offers for any program; no size, so nothing of it is ever seen.
   const int x = ::GetSystemMetrics(SM_CXSCREEN) / 2;
   const int y = ::GetSystemMetrics(SM_CYSCREEN) / 2;
   hwnd_ = ::CreateWindowExW(0, kClassName, title.c_str(),
                             WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPSIBLINGS, x, y, 0, 0,
-                            nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
-  if (hwnd_ == nullptr) return;
-  ::SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  ::SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WindowProc));
+                            nullptr, nullptr, ::GetModuleHandleW(nullptr), this);
   // The icons are its class's (the task bar and Alt+Tab take those when the
   // window has none of its own): no WM_SETICON, which under Wine converts
   // both pictures for the X window once more, each time.
@@ -46,7 +44,7 @@ void ApplicationWindow::TrimSystemMenu() {
 
 ApplicationWindow::~ApplicationWindow() {
   if (hwnd_ == nullptr) return;
-  ::SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+  WindowTable<ApplicationWindow>::Remove(hwnd_);
   ::DestroyWindow(hwnd_);
 }
 
@@ -109,7 +107,13 @@ void ApplicationWindow::ShowOwnedWindows() {
 }
 
 LRESULT CALLBACK ApplicationWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto* self = reinterpret_cast<ApplicationWindow*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (message == WM_NCCREATE) {
+    auto* creating = static_cast<ApplicationWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    creating->hwnd_ = hwnd;
+    WindowTable<ApplicationWindow>::Add(hwnd, creating);
+  }
+  auto* self = WindowTable<ApplicationWindow>::Find(hwnd);
+  if (message == WM_NCDESTROY) WindowTable<ApplicationWindow>::Remove(hwnd);
   if (self == nullptr) return ::DefWindowProcW(hwnd, message, wParam, lParam);
   return self->OnMessage(message, wParam, lParam);
 }

@@ -1,24 +1,20 @@
 #include "vcl/win32/controls.h"
 
-#include <unordered_map>
-
 #include "vcl/win32/accessibility.h"
 #include "vcl/win32/colors.h"
 #include "vcl/win32/dpi.h"
 #include "vcl/win32/keys.h"
 #include "vcl/win32/text.h"
+#include "vcl/win32/window_table.h"
 
 namespace vcl::win32 {
 
 namespace {
 
-// The peers of the control windows, by handle. Kept in the process rather
-// than in window properties: the lookup comes with every WM_CTLCOLOR*, and
-// under Wine a window property is a round trip to its server.
-std::unordered_map<HWND, NativeControl*>& Peers() {
-  static std::unordered_map<HWND, NativeControl*> peers;
-  return peers;
-}
+// The peers of the control windows, by handle (the lookup comes with every
+// WM_CTLCOLOR* too).
+using Peers = WindowTable<NativeControl>;
+
 // What an edit box takes without a limit (the system's default is 32767).
 constexpr WPARAM kUnlimitedText = 0x7FFFFFFE;
 
@@ -80,7 +76,7 @@ void NativeControl::MakeWindow() {
   pendingText_.clear();
   if (hwnd_ == nullptr) return;
   placed_ = true;
-  Peers()[hwnd_] = this;
+  Peers::Add(hwnd_, this);
   // The class's own procedure handles whatever this one passes on.
   originalProc_ = reinterpret_cast<WNDPROC>(
       ::SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&NativeControl::ControlProc)));
@@ -118,17 +114,14 @@ NativeControl::~NativeControl() {
 }
 
 NativeControl* NativeControl::FromHandle(HWND hwnd) {
-  if (hwnd == nullptr) return nullptr;
-  const auto& peers = Peers();
-  const auto it = peers.find(hwnd);
-  return it != peers.end() ? it->second : nullptr;
+  return hwnd != nullptr ? Peers::Find(hwnd) : nullptr;
 }
 
 void NativeControl::Detach() {
   if (hwnd_ == nullptr) return;
   if (::GetWindowLongPtrW(hwnd_, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&NativeControl::ControlProc))
     ::SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(originalProc_));
-  Peers().erase(hwnd_);
+  Peers::Remove(hwnd_);
 }
 
 void NativeControl::SetBounds(const driver::Rect& bounds) {

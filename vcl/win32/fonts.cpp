@@ -26,17 +26,26 @@ constexpr std::array<const wchar_t*, 4> kScalableSans{L"Microsoft Sans Serif", L
 constexpr std::array<const wchar_t*, 4> kFixed{L"Courier New", L"Liberation Mono", L"Cousine",
                                                L"DejaVu Sans Mono"};
 
-// Every font is looked at and measured in one memory device context like
-// the screen's (a bitmap of the screen's depth, so that GDI renders and
-// measures its glyphs as for the screen): the screen's own device context,
-// asked for each time, costs under Wine a round trip to its server for the
-// visible region each time.
+// Every font is looked at and measured in one memory device context with
+// a bitmap of 32-bit colour, as the screen's, so that GDI renders and
+// measures its glyphs as for the screen. Not one made from the screen's
+// own device context: under Wine, asking for that one costs round trips to
+// its server (the visible region, the display's settings), and realizing
+// the first font in a context made from it took a millisecond more.
 HDC MeasuringDC() {
   static const HDC dc = [] {
-    HDC screen = ::GetDC(nullptr);
-    HDC memory = ::CreateCompatibleDC(screen);
-    if (memory != nullptr) ::SelectObject(memory, ::CreateCompatibleBitmap(screen, 1, 1));
-    ::ReleaseDC(nullptr, screen);
+    HDC memory = ::CreateCompatibleDC(nullptr);
+    if (memory == nullptr) return memory;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = 1;
+    info.bmiHeader.biHeight = 1;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    if (HBITMAP bitmap = ::CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0); bitmap != nullptr)
+      ::SelectObject(memory, bitmap);
     return memory;
   }();
   return dc;

@@ -14,6 +14,7 @@
 #include "vcl/win32/text.h"
 #include "vcl/win32/upcall.h"
 #include "vcl/win32/window_class.h"
+#include "vcl/win32/window_table.h"
 
 namespace vcl::win32 {
 
@@ -79,7 +80,7 @@ class NativeWindow final : public driver::WindowPeer, public ControlHost {
     if (hwnd_ == nullptr) return;
     const HWND hwnd = hwnd_;
     hwnd_ = nullptr;
-    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    WindowTable<NativeWindow>::Remove(hwnd);
     if (application_.MainWindow() == hwnd) application_.SetMainWindow(nullptr);
     if (watch_ != nullptr) {
       ::ShowWindow(hwnd, SW_HIDE);
@@ -361,9 +362,9 @@ class NativeWindow final : public driver::WindowPeer, public ControlHost {
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
       auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-      ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+      WindowTable<NativeWindow>::Add(hwnd, static_cast<NativeWindow*>(create->lpCreateParams));
     }
-    auto* self = reinterpret_cast<NativeWindow*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    auto* self = WindowTable<NativeWindow>::Find(hwnd);
     if (self == nullptr) return ::DefWindowProcW(hwnd, message, wParam, lParam);
     return self->OnMessage({hwnd, message, wParam, lParam});
   }
@@ -402,7 +403,7 @@ class NativeWindow final : public driver::WindowPeer, public ControlHost {
     // A client asks for an accessible object: the names go out now.
     if (m.id == WM_GETOBJECT) ClientAsks();
     if (m.id == WM_NCDESTROY) {
-      ::SetWindowLongPtrW(m.hwnd, GWLP_USERDATA, 0);
+      WindowTable<NativeWindow>::Remove(m.hwnd);
       hwnd_ = nullptr;
     }
     return PassOn(m);
