@@ -59,12 +59,9 @@ void TLabel::AnnounceMeasuring() const {
 }
 
 void TLabel::InitializePeer(driver::ControlPeer& peer) {
-  // Sized to its text before the peer is given its place and text, so that
-  // a platform that makes the native label with those makes it where it
-  // stays, not once more moved.
+  TControl::InitializePeer(peer);
   peer.SetWordWrap(wordWrap_);
   AdjustSize();
-  TControl::InitializePeer(peer);
   // The control may have its native peer first: link it to this one now.
   if (focusControl_ != nullptr) focusControl_->SetLabelledBy(this);
 }
