@@ -42,11 +42,11 @@ using widget_test::TypeText;
 
 namespace {
 
-// The stored order of the controls, which is the order their native
-// widgets are made in.
-enum Control { Label1, Label2, Label3, Label4, Edit1, Edit2, Edit3, Button1, Button2, Button3 };
-constexpr const char* kNames[] = {"Label1", "Label2", "Label3", "Label4", "Edit1",
-                                  "Edit2",  "Edit3",  "Button1", "Button2", "Button3"};
+// The order the controls' native widgets are made in: the stored order,
+// but for each label that names a box, which comes just before that box.
+enum Control { Label1, Label2, Edit1, Label3, Edit2, Label4, Edit3, Button1, Button2, Button3 };
+constexpr const char* kNames[] = {"Label1", "Label2", "Edit1", "Label3", "Edit2",
+                                  "Label4", "Edit3",  "Button1", "Button2", "Button3"};
 
 QWidget* NativeWindow() { return vcl::qt::NativeWidget(*Form1->WindowHandle()); }
 QWidget* Native(Control c) { return widget_test::ClientControls(NativeWindow()).value(c); }
