@@ -41,6 +41,7 @@ void Report(const Options& options, const Wording& wording, const std::string& h
   }
   const Summary& yard = summaries.back();
   const std::string yardName = BaseName(options.programs.back());
+  const std::vector<Sample>& yardSamples = samples.back();
   std::printf("\n");
   // The verdict goes by the medians; the p90 ratios show how steady the
   // machine was meanwhile.
@@ -50,6 +51,16 @@ void Report(const Options& options, const Wording& wording, const std::string& h
     std::printf("%s / %s: time median %.3f, time p90 %.3f, %s median %.3f, %s p90 %.3f\n",
                 BaseName(options.programs[p]).c_str(), yardName.c_str(), time, s.timeP90 / yard.timeP90,
                 wording.memory, memory, wording.memory, s.memoryP90 / yard.memoryP90);
+    // Each round runs every program once, one after the other: the ratio
+    // within a round leaves out how fast the machine was in that moment,
+    // which moves both programs alike and spreads their medians more than
+    // they differ.
+    std::vector<double> paired;
+    for (size_t round = 0; round < samples[p].size(); ++round)
+      paired.push_back(samples[p][round].milliseconds / yardSamples[round].milliseconds);
+    std::printf("%s / %s, paired by round: time median %.3f, middle half %.3f to %.3f\n",
+                BaseName(options.programs[p]).c_str(), yardName.c_str(), Percentile(paired, 0.5),
+                Percentile(paired, 0.25), Percentile(paired, 0.75));
     std::printf("within 5 %% of %s (medians): time %s, memory %s\n", yardName.c_str(), time <= 1.05 ? "yes" : "NO",
                 memory <= 1.05 ? "yes" : "NO");
   }

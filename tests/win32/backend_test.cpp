@@ -1047,6 +1047,45 @@ TEST_F(Win32Backend, TheWorkAreaIsTheScreensFreeArea) {
   EXPECT_EQ(thePlatform->WorkArea(form.window.get()), expected);
 }
 
+// A window to be made inside the primary screen's free area, or with no
+// place yet, is answered from that area alone; any other asks its own
+// monitor. With one screen, both must give the same area wherever the
+// window stands, made or not.
+TEST_F(Win32Backend, TheWorkAreaIsTheSameForAWindowPartlyOffTheScreenOrMaximized) {
+  RECT work{};
+  ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  const Rect expected{work.left, work.top, work.right - work.left, work.bottom - work.top};
+  const struct {
+    const char* where;
+    Rect bounds;
+  } cases[] = {
+      {"left of the screen", {expected.Left - 60, expected.Top + 20, 200, 120}},
+      {"below the free area", {expected.Left + 20, expected.Top + expected.Height - 40, 200, 120}},
+      {"larger than the screen", {expected.Left - 10, expected.Top - 10, expected.Width + 40, expected.Height + 40}},
+  };
+  {
+    RecordingWindow events;
+    auto unplaced = thePlatform->MakeWindow(events, {});
+    EXPECT_EQ(thePlatform->WorkArea(unplaced.get()), expected) << "no place yet";
+  }
+  for (const auto& c : cases) {
+    RecordingWindow events;
+    auto window = thePlatform->MakeWindow(events, {});
+    window->SetBounds(c.bounds);
+    EXPECT_EQ(thePlatform->WorkArea(window.get()), expected) << c.where << ", before it is made";
+    ASSERT_NE(vcl::win32::NativeHandle(*window), nullptr);
+    EXPECT_EQ(thePlatform->WorkArea(window.get()), expected) << c.where << ", made and hidden";
+    window->Show(ShowState::Normal);
+    PumpIdle();
+    EXPECT_EQ(thePlatform->WorkArea(window.get()), expected) << c.where << ", shown";
+  }
+  // Its frame reaches past the free area's edges.
+  SmallForm maximized;
+  maximized.window->Show(ShowState::Maximized);
+  ASSERT_TRUE(PumpUntil([&] { return ::IsZoomed(maximized.hwnd) != FALSE; }));
+  EXPECT_EQ(thePlatform->WorkArea(maximized.window.get()), expected) << "maximized";
+}
+
 TEST_F(Win32Backend, TheDialogsDefaultButtonLooksSoAndAFocusedButtonTakesTheLook) {
   SmallForm form;
   ASSERT_TRUE(form.ShowAndActivate());

@@ -17,7 +17,9 @@ bool sessionEnding = false;
 ApplicationWindow::ApplicationWindow(driver::PlatformEvents& events, const std::wstring& title, HICON bigIcon,
                                      HICON smallIcon)
     : events_(events) {
-  RegisterWindowClassOnce(kClassName, WindowProc, 0, bigIcon, smallIcon);
+  // No pointer is ever over it: no cursor (under Wine loading the arrow asks
+  // its server for the display settings once more).
+  RegisterWindowClassOnce(kClassName, WindowProc, 0, bigIcon, smallIcon, WithCursor::No);
   // A caption and a system menu with Minimize, so that the task bar offers
   // what it offers for any program; no size, so nothing of it is ever seen.
   const int x = ::GetSystemMetrics(SM_CXSCREEN) / 2;

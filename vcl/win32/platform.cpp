@@ -21,6 +21,18 @@ HICON LoadProgramIcon(const std::string& name, int sizeMetric) {
   return static_cast<HICON>(
       ::LoadImageW(::GetModuleHandleW(nullptr), Wide(name).c_str(), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
 }
+
+// The free area of the monitor that `nearWindow` is on or goes on (the
+// primary one for none), in screen pixels. Asking does not make the window.
+RECT MonitorWorkArea(const driver::WindowPeer* nearWindow) {
+  const HMONITOR monitor = nearWindow != nullptr ? MonitorOf(*nearWindow)
+                                                 : ::MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (::GetMonitorInfoW(monitor, &info)) return info.rcWork;
+  // The screen's size only where the monitor has no answer.
+  return {0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+}
 }  // namespace
 
 driver::ShowState ShowStateFromStartup(DWORD flags, WORD showWindow) {
@@ -87,19 +99,15 @@ driver::Size Win32Platform::MeasureWrappedText(const TFont& font, const std::str
 }
 
 driver::Rect Win32Platform::WorkArea(const driver::WindowPeer* nearWindow) {
-  // Asked before a window is placed: its native window is not made for it.
-  const HMONITOR monitor = nearWindow != nullptr ? MonitorOf(*nearWindow)
-                                                 : ::MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
-  MONITORINFO info{};
-  info.cbSize = sizeof info;
-  // The screen's size only where the monitor has no answer: under Wine each
-  // such question is a few round trips to its server.
+  // Under Wine every question about the monitors checks the display
+  // settings with its server, a few round trips each. The primary screen's
+  // free area is one question, and it is the answer for a window that goes
+  // on the primary screen, as one about to be made for the first time
+  // mostly does; any other window asks for its own monitor's.
   RECT area{};
-  if (::GetMonitorInfoW(monitor, &info)) {
-    area = info.rcWork;
-  } else {
-    area = {0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
-  }
+  const bool onPrimary = ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0) &&
+                         (nearWindow == nullptr || GoesOnPrimary(*nearWindow, area));
+  if (!onPrimary) area = MonitorWorkArea(nearWindow);
   // In the design pixels the window's own place is given in.
   const UINT dpi = nearWindow != nullptr ? DensityOf(*nearWindow) : DpiOf(nullptr);
   return {Unscale(area.left, dpi), Unscale(area.top, dpi), Unscale(area.right - area.left, dpi),

@@ -296,13 +296,25 @@ class NativeWindow final : public driver::WindowPeer, public ControlHost {
   HMONITOR Monitor() const {
     if (hwnd_ != nullptr) return ::MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST);
     if (pendingBounds_) {
-      const UINT dpi = DpiOf(nullptr);
-      const RECT place{Scale(pendingBounds_->Left, dpi), Scale(pendingBounds_->Top, dpi),
-                       Scale(pendingBounds_->Left + pendingBounds_->Width, dpi),
-                       Scale(pendingBounds_->Top + pendingBounds_->Height, dpi)};
+      const RECT place = PendingPlace();
       return ::MonitorFromRect(&place, MONITOR_DEFAULTTONEAREST);
     }
     return ::MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+  }
+  // What Monitor() would say, asked without a question about the monitors.
+  bool GoesOnPrimary(const RECT& primaryWorkArea) const {
+    if (hwnd_ != nullptr) return false;
+    if (!pendingBounds_) return true;
+    const RECT place = PendingPlace();
+    return place.left >= primaryWorkArea.left && place.top >= primaryWorkArea.top &&
+           place.right <= primaryWorkArea.right && place.bottom <= primaryWorkArea.bottom;
+  }
+  // Where the window is to go, in screen pixels at the system's density.
+  RECT PendingPlace() const {
+    const UINT dpi = DpiOf(nullptr);
+    return {Scale(pendingBounds_->Left, dpi), Scale(pendingBounds_->Top, dpi),
+            Scale(pendingBounds_->Left + pendingBounds_->Width, dpi),
+            Scale(pendingBounds_->Top + pendingBounds_->Height, dpi)};
   }
   UINT Density() const { return made_ && hwnd_ != nullptr ? dpi_ : DpiOf(nullptr); }
 
@@ -681,6 +693,11 @@ HWND NativeHandle(const driver::WindowPeer& peer) {
 HMONITOR MonitorOf(const driver::WindowPeer& peer) {
   const auto* ours = dynamic_cast<const NativeWindow*>(&peer);
   return ours != nullptr ? ours->Monitor() : ::MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+}
+
+bool GoesOnPrimary(const driver::WindowPeer& peer, const RECT& primaryWorkArea) {
+  const auto* ours = dynamic_cast<const NativeWindow*>(&peer);
+  return ours != nullptr && ours->GoesOnPrimary(primaryWorkArea);
 }
 
 UINT DensityOf(const driver::WindowPeer& peer) {

@@ -30,5 +30,10 @@ HWND NativeHandle(const driver::WindowPeer& peer);
 // primary monitor when it has no place yet). Neither makes the window.
 HMONITOR MonitorOf(const driver::WindowPeer& peer);
 UINT DensityOf(const driver::WindowPeer& peer);
+// Whether a peer made by CreateWindowPeer whose native window is not made
+// yet goes on the primary monitor, whose free area is `primaryWorkArea`: it
+// does when it has no place yet, or is to go inside that area (the monitors
+// do not overlap). False once the window is made.
+bool GoesOnPrimary(const driver::WindowPeer& peer, const RECT& primaryWorkArea);
 
 }  // namespace vcl::win32

@@ -2,7 +2,8 @@
 
 namespace vcl::win32 {
 
-void RegisterWindowClassOnce(const wchar_t* name, WNDPROC procedure, UINT style, HICON bigIcon, HICON smallIcon) {
+void RegisterWindowClassOnce(const wchar_t* name, WNDPROC procedure, UINT style, HICON bigIcon, HICON smallIcon,
+                             WithCursor cursor) {
   const HINSTANCE instance = ::GetModuleHandleW(nullptr);
   WNDCLASSEXW existing{};
   existing.cbSize = sizeof existing;
@@ -14,7 +15,7 @@ void RegisterWindowClassOnce(const wchar_t* name, WNDPROC procedure, UINT style,
   cls.hInstance = instance;
   cls.hIcon = bigIcon;
   cls.hIconSm = smallIcon;
-  cls.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+  cls.hCursor = cursor == WithCursor::Arrow ? ::LoadCursorW(nullptr, IDC_ARROW) : nullptr;
   cls.lpszClassName = name;
   ::RegisterClassExW(&cls);
 }
