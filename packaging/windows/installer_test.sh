@@ -58,10 +58,10 @@ run_rc() { # exe args...: the exit code, output to the artifacts
 }
 
 # The uninstaller hands its work to a copy of itself and returns at once.
+folder_gone() { [ ! -e "$1" ]; }
 uninstall_silently() { # folder: waits until the folder is gone
   expect_eq "silent uninstall from $(basename "$1"): exit code" 0 "$(run_rc "$1/uninstall.exe" /S)"
-  _folder_gone() { [ ! -e "$1" ]; }
-  poll _folder_gone "$1" || true
+  poll folder_gone "$1" || true
 }
 
 # The sizes Windows shows of a program's icon, and the committed picture
@@ -278,6 +278,8 @@ expect_true "no program folder left" test ! -e "$user_folder"
 expect_true "no shortcut left" test ! -e "$user_shortcut"
 expect_true "no entry left" no_key "$user_key"
 if [ "$programs_before" = no ]; then
+  # A parent the installation made goes after the folder itself.
+  poll folder_gone "$user_programs" || true
   expect_true "the Programs folder the installation made is gone" test ! -e "$user_programs"
 fi
 
@@ -295,6 +297,8 @@ expect_eq "the installer's exit code" 0 "$rc"
 expect_true "the program in the chosen folder" test -f "$unix_d/min_max.exe"
 expect_eq "the entry's InstallLocation" "$folder_d" "$(reg_value "$machine_key" InstallLocation)"
 uninstall_silently "$unix_d"
+# The uninstaller takes the parents away after the folder itself.
+poll folder_gone "$drive_c/Dane/Programy źródłowe" || true
 expect_true "the folders made for it are gone" test ! -e "$drive_c/Dane/Programy źródłowe"
 expect_true "the folder that was there stays, with the user's file" test -f "$drive_c/Dane/notatki.txt"
 expect_true "no entry left" no_key "$machine_key"
