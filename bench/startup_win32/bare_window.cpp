@@ -4,8 +4,8 @@
 // a person sees, and every native window made for it, is what min_max makes
 // at 96 dpi: the task-bar button, which shows the program's title and not
 // the window's, and so is a window of its own that owns the main one (no
-// size, shown just before it), the title, the frame and
-// its styles, the outer rectangle, each control's class, styles, text,
+// size, in the middle of the screen's free area, shown just before it),
+// the title, the frame and its styles, the outer rectangle, each control's class, styles, text,
 // place, font (the same LOGFONT: height, weight, face, pitch and family)
 // and z-order (a label just before the box it names, the rest in tab
 // order), the edit boxes' text limit, the hidden focus cues, and the
@@ -91,10 +91,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
   buttonClass.hbrBackground = nullptr;
   buttonClass.lpszClassName = L"BareApplication";
   RegisterClassExW(&buttonClass);
+  RECT area{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
   HWND button = CreateWindowExW(0, L"BareApplication", L"min_max",
                                 WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPSIBLINGS,
-                                GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr,
-                                nullptr, instance, nullptr);
+                                area.left + (area.right - area.left) / 2, area.top + (area.bottom - area.top) / 2, 0,
+                                0, nullptr, nullptr, instance, nullptr);
 
   HWND window = CreateWindowExW(0, L"BareForm1", L"Form1", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 71, 186, 400, 235,
                                 button, nullptr, instance, nullptr);

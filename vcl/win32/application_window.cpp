@@ -22,8 +22,15 @@ ApplicationWindow::ApplicationWindow(driver::PlatformEvents& events, const std::
   RegisterWindowClassOnce(kClassName, WindowProc, 0, bigIcon, smallIcon, WithCursor::No);
   // A caption and a system menu with Minimize, so that the task bar offers
   // what it offers for any program; no size, so nothing of it is ever seen.
-  const int x = ::GetSystemMetrics(SM_CXSCREEN) / 2;
-  const int y = ::GetSystemMetrics(SM_CYSCREEN) / 2;
+  // In the middle of the primary screen's free area: the system remembers
+  // that area, which the first window's placing asks for next, whereas
+  // under Wine each question about the screen's size checks the display
+  // settings with its server anew.
+  RECT area{};
+  if (!::SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0))
+    area = {0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+  const int x = area.left + (area.right - area.left) / 2;
+  const int y = area.top + (area.bottom - area.top) / 2;
   hwnd_ = ::CreateWindowExW(0, kClassName, title.c_str(),
                             WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPSIBLINGS, x, y, 0, 0,
                             nullptr, nullptr, ::GetModuleHandleW(nullptr), this);
