@@ -101,9 +101,10 @@ driver::Size Win32Platform::MeasureWrappedText(const TFont& font, const std::str
 driver::Rect Win32Platform::WorkArea(const driver::WindowPeer* nearWindow) {
   // Under Wine every question about the monitors checks the display
   // settings with its server, a few round trips each. The primary screen's
-  // free area is one question, and it is the answer for a window that goes
-  // on the primary screen, as one about to be made for the first time
-  // mostly does; any other window asks for its own monitor's.
+  // free area is remembered once asked (the task-bar window's place asked
+  // for it), and it is the answer for a window that goes on the primary
+  // screen, as one about to be made for the first time mostly does; any
+  // other window asks for its own monitor's.
   RECT area{};
   const bool onPrimary = ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0) &&
                          (nearWindow == nullptr || GoesOnPrimary(*nearWindow, area));

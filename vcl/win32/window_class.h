@@ -7,7 +7,8 @@ namespace vcl::win32 {
 enum class WithCursor { Arrow, No };
 
 // Registers `name` once per process, with the program's icons (the task bar
-// and the title bar take a window's icons from its class) and the arrow.
+// and the title bar take a window's icons from its class) and, unless told
+// otherwise, the arrow.
 void RegisterWindowClassOnce(const wchar_t* name, WNDPROC procedure, UINT style, HICON bigIcon, HICON smallIcon,
                              WithCursor cursor = WithCursor::Arrow);
 
