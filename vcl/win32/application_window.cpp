@@ -1,6 +1,7 @@
 #include "vcl/win32/application_window.h"
 
 #include "vcl/win32/accessibility.h"
+#include "vcl/win32/screen.h"
 #include "vcl/win32/upcall.h"
 #include "vcl/win32/window_class.h"
 #include "vcl/win32/window_table.h"
@@ -22,13 +23,9 @@ ApplicationWindow::ApplicationWindow(driver::PlatformEvents& events, const std::
   RegisterWindowClassOnce(kClassName, WindowProc, 0, bigIcon, smallIcon, WithCursor::No);
   // A caption and a system menu with Minimize, so that the task bar offers
   // what it offers for any program; no size, so nothing of it is ever seen.
-  // In the middle of the primary screen's free area: the system remembers
-  // that area, which the first window's placing asks for next, whereas
-  // under Wine each question about the screen's size checks the display
-  // settings with its server anew.
-  RECT area{};
-  if (!::SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0))
-    area = {0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+  // In the middle of the primary screen's free area, which the first
+  // window's placing asks for next.
+  const RECT area = PrimaryWorkArea();
   const int x = area.left + (area.right - area.left) / 2;
   const int y = area.top + (area.bottom - area.top) / 2;
   hwnd_ = ::CreateWindowExW(0, kClassName, title.c_str(),

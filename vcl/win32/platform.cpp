@@ -8,6 +8,7 @@
 #include "vcl/win32/error_box.h"
 #include "vcl/win32/fonts.h"
 #include "vcl/win32/modal.h"
+#include "vcl/win32/screen.h"
 #include "vcl/win32/text.h"
 #include "vcl/win32/upcall.h"
 #include "vcl/win32/window.h"
@@ -105,10 +106,8 @@ driver::Rect Win32Platform::WorkArea(const driver::WindowPeer* nearWindow) {
   // for it), and it is the answer for a window that goes on the primary
   // screen, as one about to be made for the first time mostly does; any
   // other window asks for its own monitor's.
-  RECT area{};
-  const bool onPrimary = ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0) &&
-                         (nearWindow == nullptr || GoesOnPrimary(*nearWindow, area));
-  if (!onPrimary) area = MonitorWorkArea(nearWindow);
+  RECT area = PrimaryWorkArea();
+  if (nearWindow != nullptr && !GoesOnPrimary(*nearWindow, area)) area = MonitorWorkArea(nearWindow);
   // In the design pixels the window's own place is given in.
   const UINT dpi = nearWindow != nullptr ? DensityOf(*nearWindow) : DpiOf(nullptr);
   return {Unscale(area.left, dpi), Unscale(area.top, dpi), Unscale(area.right - area.left, dpi),
