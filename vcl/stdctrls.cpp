@@ -59,9 +59,11 @@ void TLabel::AnnounceMeasuring() const {
 }
 
 void TLabel::InitializePeer(driver::ControlPeer& peer) {
-  TControl::InitializePeer(peer);
+  // Sized to its text first, so that its native control is made at its
+  // final size rather than made and then resized.
   peer.SetWordWrap(wordWrap_);
   AdjustSize();
+  TControl::InitializePeer(peer);
   // The control may have its native peer first: link it to this one now.
   if (focusControl_ != nullptr) focusControl_->SetLabelledBy(this);
 }

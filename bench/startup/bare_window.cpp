@@ -1,7 +1,7 @@
 // The yardstick for min_max's start-up: the same window with the same ten
 // controls, written directly against Qt Widgets with nothing in between (no
 // platform layer, no stored layout, no number list). Everything the person
-// sees is the same, pixel for pixel (same_window.sh checks it): title, icon
+// sees is the same, pixel for pixel (run.sh checks it): title, icon
 // name, geometry, texts, the faces min_max's stand-in table picks on Debian
 // (Liberation Sans for MS Sans Serif, Liberation Serif for Times New Roman),
 // hinted as min_max hints them, the labels at the size min_max measures for
@@ -17,6 +17,7 @@
 // whole 400 x 235.
 #include <QApplication>
 #include <QFont>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,6 +50,15 @@ Control* Place(QWidget& window, Control* control, int left, int top, int width, 
   return control;
 }
 
+// A label as wide and as high as its text in its face, measured as min_max
+// measures it.
+QLabel* Label(QWidget& window, const char* text, int left, int top, const QFont& font) {
+  auto* label = new QLabel(QString::fromLatin1(text));
+  label->setFont(font);
+  const QFontMetrics metrics(font);
+  return Place(window, label, left, top, metrics.horizontalAdvance(label->text()), metrics.height());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -65,14 +75,12 @@ int main(int argc, char** argv) {
   window.setWindowIcon(QIcon(QStringLiteral(":/min_max.png")));
   window.setFont(PixelFont("Liberation Sans", 11));
 
-  // Each label as wide and as high as its text in its face.
   const QFont heading = PixelFont("Liberation Serif", 19);
   const QFont caption = PixelFont("Liberation Serif", 16);
-  Place(window, new QLabel(QStringLiteral("Wyznaczanie minimum, maksimum oraz sredniej n")), 8, 8, 373, 21)
-      ->setFont(heading);
-  Place(window, new QLabel(QStringLiteral("Minimum")), 16, 48, 56, 17)->setFont(caption);
-  Place(window, new QLabel(QStringLiteral("Maksimum")), 16, 96, 67, 17)->setFont(caption);
-  Place(window, new QLabel(QStringLiteral("Srednia")), 16, 144, 46, 17)->setFont(caption);
+  Label(window, "Wyznaczanie minimum, maksimum oraz sredniej n", 8, 8, heading);
+  Label(window, "Minimum", 16, 48, caption);
+  Label(window, "Maksimum", 16, 96, caption);
+  Label(window, "Srednia", 16, 144, caption);
 
   auto* edit1 = Place(window, new QLineEdit, 88, 48, 73, 21);
   auto* edit2 = Place(window, new QLineEdit, 88, 96, 73, 21);

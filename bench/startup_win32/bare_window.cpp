@@ -6,8 +6,9 @@
 // the window's, and so is a window of its own that owns the main one (no
 // size, in the middle of the screen's free area, shown just before it),
 // the title, the frame and its styles, the outer rectangle, each control's class, styles, text,
-// place, font (the same LOGFONT: height, weight, face, pitch and family)
-// and z-order (a label just before the box it names, the rest in tab
+// place, font (the same LOGFONT: height, weight, face, pitch and family),
+// size (a label's measured from its text, as min_max sizes it, and it is
+// made at that size) and z-order (a label just before the box it names, the rest in tab
 // order), the edit boxes' text limit, the hidden focus cues, and the
 // program's icon resource MAINICON in both sizes. So the ratio of the two
 // start-ups is what the platform layer adds.
@@ -29,8 +30,36 @@ HWND Place(HWND parent, const wchar_t* className, const wchar_t* text, DWORD sty
   return control;
 }
 
-HWND Label(HWND parent, const wchar_t* text, int left, int top, int width, int height, HFONT font) {
-  return Place(parent, L"STATIC", text, SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0, left, top, width, height, font);
+// Labels are sized to their text, as min_max's are, measured as min_max
+// measures them: in a memory device context with a bitmap of 32-bit colour,
+// the width of the text and the height of the font's line.
+HDC MeasuringDC() {
+  static HDC dc = nullptr;
+  if (dc != nullptr) return dc;
+  dc = CreateCompatibleDC(nullptr);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = 1;
+  info.bmiHeader.biHeight = 1;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  if (HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0); bitmap != nullptr)
+    SelectObject(dc, bitmap);
+  return dc;
+}
+
+HWND Label(HWND parent, const wchar_t* text, int left, int top, HFONT font) {
+  HDC dc = MeasuringDC();
+  const HGDIOBJ previous = SelectObject(dc, font);
+  SIZE extent{};
+  GetTextExtentPoint32W(dc, text, lstrlenW(text), &extent);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  SelectObject(dc, previous);
+  return Place(parent, L"STATIC", text, SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0, left, top, extent.cx, metrics.tmHeight,
+               font);
 }
 
 HWND Edit(HWND parent, int left, int top, HFONT font) {
@@ -106,17 +135,15 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
   HFONT windowFont = PixelFont(L"MS Sans Serif", 11, VARIABLE_PITCH | FF_SWISS);
   HFONT heading = PixelFont(L"Times New Roman", 19, VARIABLE_PITCH | FF_ROMAN);
   HFONT caption = PixelFont(L"Times New Roman", 16, VARIABLE_PITCH | FF_ROMAN);
-  Label(window, L"Wyznaczanie minimum, maksimum oraz sredniej n", 8, 8, 374, 21, heading);
+  Label(window, L"Wyznaczanie minimum, maksimum oraz sredniej n", 8, 8, heading);
   // Each label just before the box it names (the system names a box after
   // the static text before it); the boxes and buttons in tab order, which
-  // the dialog manager's Tab follows. min_max sizes each label to its text:
-  // in the benchmark's prefix the captions' line is 17 pixels high, the
-  // heading's 21 as stored.
-  Label(window, L"Minimum", 16, 48, 56, 17, caption);
+  // the dialog manager's Tab follows.
+  Label(window, L"Minimum", 16, 48, caption);
   edit1 = Edit(window, 88, 48, windowFont);
-  Label(window, L"Maksimum", 16, 96, 67, 17, caption);
+  Label(window, L"Maksimum", 16, 96, caption);
   Edit(window, 88, 96, windowFont);
-  Label(window, L"Srednia", 16, 144, 46, 17, caption);
+  Label(window, L"Srednia", 16, 144, caption);
   Edit(window, 88, 144, windowFont);
   Button(window, L"Wprowadz dane", 64, windowFont);
   quit = Button(window, L"Koniec", 128, windowFont);

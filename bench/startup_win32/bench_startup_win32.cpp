@@ -74,10 +74,21 @@ std::optional<Sample> RunOnce(const std::wstring& program, const std::wstring& t
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
   std::wstring commandLine = L"\"" + program + L"\"";
-  const double started = Now();
-  if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                      &process)) {
-    Fail("cannot start " + startup_bench::BaseName(Utf8(program)) + ", error " + std::to_string(GetLastError()));
+  // Now and then, after some thousand starts, Wine refuses one with an
+  // internal error and takes the next: a run of many rounds does not end
+  // on it. The time counts from the start that succeeded.
+  double started = 0;
+  for (int attempt = 1;; ++attempt) {
+    started = Now();
+    if (CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                       &process))
+      break;
+    const DWORD error = GetLastError();
+    const std::string name = startup_bench::BaseName(Utf8(program));
+    if (attempt == 3) Fail("cannot start " + name + ", error " + std::to_string(error));
+    std::fprintf(stderr, "bench_startup_win32: starting %s failed (error %lu), trying again\n", name.c_str(),
+                 static_cast<unsigned long>(error));
+    Sleep(500);
   }
   const double deadline = started + options.timeoutSeconds * 1000.0;
   std::optional<Sample> sample;
