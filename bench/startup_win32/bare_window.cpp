@@ -5,13 +5,14 @@
 // at 96 dpi: the task-bar button, which shows the program's title and not
 // the window's, and so is a window of its own that owns the main one (no
 // size, in the middle of the screen's free area, shown just before it),
-// the title, the frame and its styles, the outer rectangle, each control's class, styles, text,
-// place, font (the same LOGFONT: height, weight, face, pitch and family),
-// size (a label's measured from its text, as min_max sizes it, and it is
-// made at that size) and z-order (a label just before the box it names, the rest in tab
-// order), the edit boxes' text limit, the hidden focus cues, and the
-// program's icon resource MAINICON in both sizes. So the ratio of the two
-// start-ups is what the platform layer adds.
+// the title, the frame and its styles, the outer rectangle, each control's
+// class, styles, text, place, font (the same LOGFONT: height, weight, face,
+// pitch and family), size (a label's measured from its text as min_max
+// measures it, and the label made at that size) and z-order (a label just
+// before the box it names, the rest in tab order), the edit boxes' text
+// limit, the hidden focus cues, and the program's icon resource MAINICON in
+// both sizes. So the ratio of the two start-ups is what the platform layer
+// adds.
 #include <windows.h>
 
 namespace {
