@@ -22,7 +22,13 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # libgcc, libstdc++ and winpthread go into each .exe, so that a program
 # needs no DLL beyond those every Windows has.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+#
+# Each section starts on a page of the file, as it does in memory. Wine maps
+# such an image and pages in what runs; with the linker's 512-byte default it
+# must read the whole image into fresh memory before the first instruction,
+# which for min_max's half-megabyte image is about a hundred page faults more
+# than a bare window's. Windows maps either kind; the file grows by the padding.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--file-alignment,4096")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++")
 set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++")
 
