@@ -1,9 +1,9 @@
 // The meaning of a stored layout: which classes it may create, which
 // properties each has and what values they take.
-#include <functional>
-#include <limits>
-#include <map>
-#include <memory>
+#include <iterator>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "vcl/forms.h"
 #include "vcl/layout.h"
@@ -24,7 +24,7 @@ using layout::Value;
 // A reference to another control, resolved once every control exists.
 struct FocusFixup {
   TLabel* label;
-  std::string target;
+  std::string_view target;
   int line;
 };
 
@@ -83,23 +83,30 @@ bool BoolValue(const Context& ctx, const Value& v, const Where& where) {
 }
 
 TColor ColorValue(const Context& ctx, const Value& v, const Where& where) {
-  static const std::map<std::string, TColor, std::less<>> kNames = {
+  static constexpr std::pair<std::string_view, TColor> kNames[] = {
       {"clBtnFace", clBtnFace}, {"clBtnText", clBtnText}, {"clWindow", clWindow}, {"clWindowText", clWindowText}};
   if (v.kind == Value::Kind::Integer) return static_cast<TColor>(IntegerValue(ctx, v, where, 0, 0xFFFFFF));
   ExpectKind(ctx, v, Value::Kind::Identifier, where, "a colour");
-  const auto it = kNames.find(v.text);
-  if (it == kNames.end()) ctx.Fail(v.line, "unknown colour " + Quote(v.text) + " for " + where.Text());
-  return it->second;
+  for (const auto& [name, color] : kNames)
+    if (name == v.text) return color;
+  ctx.Fail(v.line, "unknown colour " + Quote(v.text) + " for " + where.Text());
 }
 
 // The sub-properties of a font; the ones not given keep the control's.
 TFont FontValue(const Context& ctx, const Value& v, const Where& where, TFont font) {
   ExpectKind(ctx, v, Value::Kind::Group, where, "a group { Name: ... Height: ... }");
-  std::map<std::string, int, std::less<>> seen;
+  static constexpr std::string_view kKnown[] = {"Name", "Height", "Color", "Family", "Charset", "Style"};
+  int firstLine[std::size(kKnown)] = {};  // 0: not given yet
   for (const Property& p : v.group) {
-    if (auto [it, fresh] = seen.emplace(p.name, p.line); !fresh)
-      ctx.Fail(p.line, "property " + Quote(p.name) + " of TFont given twice (first at line " +
-                           std::to_string(it->second) + ")");
+    // An unknown one stops the reading at its first appearance, so only a
+    // known one can come twice.
+    for (std::size_t i = 0; i < std::size(kKnown); ++i) {
+      if (kKnown[i] != p.name) continue;
+      if (firstLine[i] != 0)
+        ctx.Fail(p.line, "property " + Quote(p.name) + " of TFont given twice (first at line " +
+                             std::to_string(firstLine[i]) + ")");
+      firstLine[i] = p.line;
+    }
     const Where sub{p.name, "TFont"};
     if (p.name == "Name") {
       font.Name = StringValue(ctx, p.value, sub);
@@ -146,82 +153,83 @@ TFont FontValue(const Context& ctx, const Value& v, const Where& where, TFont fo
 
 // ---- properties ------------------------------------------------------------
 
+// Every object of a layout is a control: the window and what it holds.
 struct PropertyDef {
   std::string_view name;
-  bool (*applies)(TComponent&);
-  void (*apply)(TComponent&, const Property&, Context&, const Where&);
+  bool (*applies)(TControl&);
+  void (*apply)(TControl&, const Property&, Context&, const Where&);
 };
 
+bool AnyControl(TControl&) { return true; }
 template <class C>
-bool Is(TComponent& c) {
+bool Is(TControl& c) {
   return dynamic_cast<C*>(&c) != nullptr;
 }
-bool IsChildWinControl(TComponent& c) { return Is<TWinControl>(c) && !Is<TForm>(c); }
-bool HasCaption(TComponent& c) { return Is<TLabel>(c) || Is<TButton>(c) || Is<TForm>(c); }
+bool IsChildWinControl(TControl& c) { return Is<TWinControl>(c) && !Is<TForm>(c); }
+bool HasCaption(TControl& c) { return Is<TLabel>(c) || Is<TButton>(c) || Is<TForm>(c); }
 
 template <class C>
-C& As(TComponent& c) {
+C& As(TControl& c) {
   return dynamic_cast<C&>(c);
 }
 
-void SetCaptionOf(TComponent& c, const std::string& text) {
+void SetCaptionOf(TControl& c, const std::string& text) {
   if (auto* l = dynamic_cast<TLabel*>(&c)) l->SetCaption(text);
   if (auto* b = dynamic_cast<TButton*>(&c)) b->SetCaption(text);
   if (auto* f = dynamic_cast<TForm*>(&c)) f->SetCaption(text);
 }
 
 const PropertyDef kProperties[] = {
-    {"Left", Is<TControl>,
-     [](TComponent& c, const Property& p, Context& ctx, const Where& w) {
-       As<TControl>(c).SetLeft(IntegerValue(ctx, p.value, w, -kCoordinateLimit, kCoordinateLimit));
+    {"Left", AnyControl,
+     [](TControl& c, const Property& p, Context& ctx, const Where& w) {
+       c.SetLeft(IntegerValue(ctx, p.value, w, -kCoordinateLimit, kCoordinateLimit));
      }},
-    {"Top", Is<TControl>,
-     [](TComponent& c, const Property& p, Context& ctx, const Where& w) {
-       As<TControl>(c).SetTop(IntegerValue(ctx, p.value, w, -kCoordinateLimit, kCoordinateLimit));
+    {"Top", AnyControl,
+     [](TControl& c, const Property& p, Context& ctx, const Where& w) {
+       c.SetTop(IntegerValue(ctx, p.value, w, -kCoordinateLimit, kCoordinateLimit));
      }},
-    {"Width", Is<TControl>,
-     [](TComponent& c, const Property& p, Context& ctx, const Where& w) {
-       As<TControl>(c).SetWidth(IntegerValue(ctx, p.value, w, 0, kCoordinateLimit));
+    {"Width", AnyControl,
+     [](TControl& c, const Property& p, Context& ctx, const Where& w) {
+       c.SetWidth(IntegerValue(ctx, p.value, w, 0, kCoordinateLimit));
      }},
-    {"Height", Is<TControl>,
-     [](TComponent& c, const Property& p, Context& ctx, const Where& w) {
-       As<TControl>(c).SetHeight(IntegerValue(ctx, p.value, w, 0, kCoordinateLimit));
+    {"Height", AnyControl,
+     [](TControl& c, const Property& p, Context& ctx, const Where& w) {
+       c.SetHeight(IntegerValue(ctx, p.value, w, 0, kCoordinateLimit));
      }},
     {"Caption", HasCaption,
-     [](TComponent& c, const Property& p, Context& ctx, const Where& w) {
+     [](TControl& c, const Property& p, Context& ctx, const Where& w) {
        SetCaptionOf(c, StringValue(ctx, p.value, w));
      }},
     {"Text", Is<TEdit>,
-     [](TComponent& c, const Property& p, Context& ctx, const Where& w) {
+     [](TControl& c, const Property& p, Context& ctx, const Where& w) {
        As<TEdit>(c).SetText(StringValue(ctx, p.value, w));
      }},
-    {"Color", Is<TControl>,
-     [](TComponent& c, const Property& p, Context& ctx, const Where& w) {
-       As<TControl>(c).SetColor(ColorValue(ctx, p.value, w));
+    {"Color", AnyControl,
+     [](TControl& c, const Property& p, Context& ctx, const Where& w) {
+       c.SetColor(ColorValue(ctx, p.value, w));
      }},
-    {"ParentColor", Is<TControl>,
-     [](TComponent& c, const Property& p, Context& ctx, const Where& w) {
-       As<TControl>(c).SetParentColor(BoolValue(ctx, p.value, w));
+    {"ParentColor", AnyControl,
+     [](TControl& c, const Property& p, Context& ctx, const Where& w) {
+       c.SetParentColor(BoolValue(ctx, p.value, w));
      }},
-    {"Font", Is<TControl>,
-     [](TComponent& c, const Property& p, Context& ctx, const Where& w) {
-       auto& control = As<TControl>(c);
-       control.SetFont(FontValue(ctx, p.value, w, control.Font()));
+    {"Font", AnyControl,
+     [](TControl& c, const Property& p, Context& ctx, const Where& w) {
+       c.SetFont(FontValue(ctx, p.value, w, c.Font()));
      }},
-    {"ParentFont", Is<TControl>,
-     [](TComponent& c, const Property& p, Context& ctx, const Where& w) {
-       As<TControl>(c).SetParentFont(BoolValue(ctx, p.value, w));
+    {"ParentFont", AnyControl,
+     [](TControl& c, const Property& p, Context& ctx, const Where& w) {
+       c.SetParentFont(BoolValue(ctx, p.value, w));
      }},
     {"TabOrder", IsChildWinControl,
-     [](TComponent& c, const Property& p, Context& ctx, const Where& w) {
+     [](TControl& c, const Property& p, Context& ctx, const Where& w) {
        As<TWinControl>(c).SetTabOrder(IntegerValue(ctx, p.value, w, 0, kCoordinateLimit));
      }},
     {"TabStop", IsChildWinControl,
-     [](TComponent& c, const Property& p, Context& ctx, const Where& w) {
+     [](TControl& c, const Property& p, Context& ctx, const Where& w) {
        As<TWinControl>(c).SetTabStop(BoolValue(ctx, p.value, w));
      }},
     {"OnClick", Is<TButton>,
-     [](TComponent& c, const Property& p, Context& ctx, const Where& w) {
+     [](TControl& c, const Property& p, Context& ctx, const Where& w) {
        ExpectKind(ctx, p.value, Value::Kind::Identifier, w, "the name of a handler");
        const std::string& name = p.value.text;
        auto handler = ctx.binding.Handler(name);
@@ -234,29 +242,38 @@ const PropertyDef kProperties[] = {
        As<TButton>(c).OnClick = std::move(*handler);
      }},
     {"FocusControl", Is<TLabel>,
-     [](TComponent& c, const Property& p, Context& ctx, const Where& w) {
+     [](TControl& c, const Property& p, Context& ctx, const Where& w) {
        ExpectKind(ctx, p.value, Value::Kind::Identifier, w, "the name of a control");
        ctx.fixups.push_back({&As<TLabel>(c), p.value.text, p.value.line});
      }},
 };
 
-void ApplyProperties(TComponent& component, std::string_view className, const std::vector<Property>& properties,
-                     Context& ctx, std::map<std::string, int, std::less<>>* tabOrders) {
-  std::map<std::string, int, std::less<>> seen;
+// The tab orders given so far among a window's controls, with their lines.
+using TabOrders = std::vector<std::pair<int, int>>;
+
+void ApplyProperties(TControl& component, std::string_view className, const std::vector<Property>& properties,
+                     Context& ctx, TabOrders* tabOrders) {
+  int firstLine[std::size(kProperties)] = {};  // 0: not given yet
   for (const Property& p : properties) {
-    if (auto [it, fresh] = seen.emplace(p.name, p.line); !fresh)
+    // A property the class does not have stops the reading where it first
+    // appears, so only one it has can come twice.
+    std::size_t def = std::size(kProperties);
+    for (std::size_t i = 0; i < std::size(kProperties); ++i)
+      if (kProperties[i].name == p.name && kProperties[i].applies(component)) def = i;
+    if (def < std::size(kProperties) && firstLine[def] != 0)
       ctx.Fail(p.line, "property " + Quote(p.name) + " of " + std::string(className) + " given twice (first at line " +
-                           std::to_string(it->second) + ")");
-    const PropertyDef* def = nullptr;
-    for (const PropertyDef& d : kProperties)
-      if (d.name == p.name && d.applies(component)) def = &d;
-    if (def == nullptr) ctx.Fail(p.line, "unknown property " + Quote(p.name) + " of " + std::string(className));
-    def->apply(component, p, ctx, Where{p.name, className});
+                           std::to_string(firstLine[def]) + ")");
+    if (def == std::size(kProperties))
+      ctx.Fail(p.line, "unknown property " + Quote(p.name) + " of " + std::string(className));
+    firstLine[def] = p.line;
+    kProperties[def].apply(component, p, ctx, Where{p.name, className});
     if (p.name == "TabOrder" && tabOrders != nullptr) {
-      const std::string order = std::to_string(As<TWinControl>(component).TabOrder());
-      if (auto [it, fresh] = tabOrders->emplace(order, p.line); !fresh)
-        ctx.Fail(p.value.line, "TabOrder " + order + " of " + component.Name() + " is already given at line " +
-                                   std::to_string(it->second));
+      const int order = As<TWinControl>(component).TabOrder();
+      for (const auto& [given, line] : *tabOrders)
+        if (given == order)
+          ctx.Fail(p.value.line, "TabOrder " + std::to_string(order) + " of " + component.Name() +
+                                     " is already given at line " + std::to_string(line));
+      tabOrders->emplace_back(order, p.line);
     }
   }
 }
@@ -266,13 +283,14 @@ void ApplyProperties(TComponent& component, std::string_view className, const st
 using Factory = TControl* (*)(TComponent* owner);
 
 Factory FindClass(std::string_view name) {
-  static const std::map<std::string, Factory, std::less<>> kClasses = {
+  static constexpr std::pair<std::string_view, Factory> kClasses[] = {
       {"TLabel", [](TComponent* owner) -> TControl* { return new TLabel(owner); }},
       {"TEdit", [](TComponent* owner) -> TControl* { return new TEdit(owner); }},
       {"TButton", [](TComponent* owner) -> TControl* { return new TButton(owner); }},
   };
-  const auto it = kClasses.find(name);
-  return it == kClasses.end() ? nullptr : it->second;
+  for (const auto& [className, create] : kClasses)
+    if (className == name) return create;
+  return nullptr;
 }
 
 // A second window of one class gets "Form1_1", "Form1_2", ... beside the first.
@@ -285,11 +303,23 @@ std::string UniqueName(const TComponent& form, const std::string& name) {
   }
 }
 
-void CheckTable(const Context& ctx, int line) {
-  std::map<std::string_view, int> count;
-  for (std::string_view name : ctx.binding.MemberNames())
-    if (++count[name] == 2)
-      ctx.Fail(line, std::string(ctx.binding.ClassName()) + " publishes " + Quote(name) + " twice");
+// A class's table is a handful of names, written by hand.
+void CheckTable(const Context& ctx, const std::vector<std::string_view>& members, int line) {
+  for (std::size_t i = 0; i < members.size(); ++i)
+    for (std::size_t j = 0; j < i; ++j)
+      if (members[j] == members[i])
+        ctx.Fail(line, std::string(ctx.binding.ClassName()) + " publishes " + Quote(members[i]) + " twice");
+}
+
+// The names given so far in a layout, with their lines. Each name but the
+// window's must be a field of the window's class, or the reading stops, so
+// there are never more than the class has fields.
+using Names = std::vector<std::pair<std::string_view, int>>;
+
+const int* LineOf(const Names& names, std::string_view name) {
+  for (const auto& [given, line] : names)
+    if (given == name) return &line;
+  return nullptr;
 }
 
 }  // namespace
@@ -300,16 +330,18 @@ void ReadLayout(TForm& form, const LayoutSource& source, const PublishedBinding&
   const std::string formClass(binding.ClassName());
   if (root.className != formClass)
     ctx.Fail(root.line, "the layout describes a " + root.className + ", not a " + formClass);
-  CheckTable(ctx, root.line);
+  const std::vector<std::string_view> members = binding.MemberNames();
+  CheckTable(ctx, members, root.line);
 
   form.SetName(UniqueName(form, root.name));
   ApplyProperties(form, formClass, root.properties, ctx, nullptr);
 
-  std::map<std::string, int, std::less<>> names{{root.name, root.line}};
-  std::map<std::string, int, std::less<>> tabOrders;
+  Names names{{root.name, root.line}};
+  TabOrders tabOrders;
   for (const Object& child : root.children) {
-    if (auto [it, fresh] = names.emplace(child.name, child.line); !fresh)
-      ctx.Fail(child.line, "duplicate name " + Quote(child.name) + " (first at line " + std::to_string(it->second) + ")");
+    if (const int* first = LineOf(names, child.name))
+      ctx.Fail(child.line, "duplicate name " + Quote(child.name) + " (first at line " + std::to_string(*first) + ")");
+    names.emplace_back(child.name, child.line);
     const Factory create = FindClass(child.className);
     if (create == nullptr) ctx.Fail(child.line, "unknown class " + Quote(child.className));
     if (!binding.IsField(child.name)) {
@@ -328,8 +360,8 @@ void ReadLayout(TForm& form, const LayoutSource& source, const PublishedBinding&
     ApplyProperties(*control, child.className, child.properties, ctx, &tabOrders);
   }
 
-  for (std::string_view member : binding.MemberNames())
-    if (binding.IsField(member) && names.find(member) == names.end())
+  for (std::string_view member : members)
+    if (binding.IsField(member) && LineOf(names, member) == nullptr)
       ctx.Fail(root.endLine, "member " + Quote(member) + " of " + formClass + " has no control in the layout");
 
   for (const FocusFixup& f : ctx.fixups) {

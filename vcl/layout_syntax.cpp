@@ -11,16 +11,19 @@ namespace {
 
 enum class Tok { Name, Integer, String, Colon, LBrace, RBrace, LBracket, RBracket, Comma, End };
 
+// A name is a view of the layout's text, which outlives the parse; only a
+// text in quotes, with its escapes undone, needs a string of its own.
 struct Token {
   Tok kind = Tok::End;
   int line = 1;
+  std::string_view name;
   std::string text;
   std::int64_t integer = 0;
 };
 
 std::string Describe(const Token& t) {
   switch (t.kind) {
-    case Tok::Name: return "'" + t.text + "'";
+    case Tok::Name: return "'" + std::string(t.name) + "'";
     case Tok::Integer: return "the number " + std::to_string(t.integer);
     case Tok::String: return "a text";
     case Tok::Colon: return "':'";
@@ -66,7 +69,7 @@ class Lexer {
       const std::size_t start = pos_;
       while (pos_ < text_.size() && IsNameChar(text_[pos_])) ++pos_;
       t.kind = Tok::Name;
-      t.text = std::string(text_.substr(start, pos_ - start));
+      t.name = text_.substr(start, pos_ - start);
       return t;
     }
     if (IsDigit(c) || c == '-') return ReadInteger();
@@ -172,6 +175,22 @@ class Lexer {
   int line_ = 1;
 };
 
+// The property a value is given for, as messages name it ("Font.Name"):
+// spelled out only when a message needs it.
+struct PropertyPath {
+  const PropertyPath* parent;
+  std::string_view name;
+
+  std::string Text() const { return parent == nullptr ? std::string(name) : parent->Text() + "." + std::string(name); }
+};
+
+void Append(std::string& message, std::string_view part) { message += part; }
+void Append(std::string& message, const PropertyPath& path) { message += path.Text(); }
+
+// Room for this many properties of an object or a group is made at once,
+// rather than growing one by one: few have more.
+constexpr std::size_t kUsualProperties = 8;
+
 class Parser {
  public:
   explicit Parser(const LayoutSource& source) : lexer_(source) { Advance(); Advance(); }
@@ -190,8 +209,14 @@ class Parser {
     next_ = lexer_.Next();
   }
 
-  Token Expect(Tok kind, const std::string& what) {
-    if (current_.kind != kind) lexer_.Fail(current_.line, "expected " + what + ", found " + Describe(current_));
+  // What was expected is put into words only when it is not there.
+  template <class... Parts>
+  Token Expect(Tok kind, const Parts&... what) {
+    if (current_.kind != kind) {
+      std::string message = "expected ";
+      (Append(message, what), ...);
+      lexer_.Fail(current_.line, message + ", found " + Describe(current_));
+    }
     Token t = std::move(current_);
     Advance();
     return t;
@@ -201,11 +226,11 @@ class Parser {
   Object ParseObject() {
     Object object;
     const Token name = Expect(Tok::Name, "a name");
-    object.name = name.text;
+    object.name = name.name;
     object.line = name.line;
-    Expect(Tok::Colon, "':' after '" + name.text + "'");
-    object.className = Expect(Tok::Name, "the class of '" + name.text + "'").text;
-    Expect(Tok::LBrace, "'{' after '" + object.className + "'");
+    Expect(Tok::Colon, "':' after '", name.name, "'");
+    object.className = Expect(Tok::Name, "the class of '", name.name, "'").name;
+    Expect(Tok::LBrace, "'{' after '", object.className, "'");
     ParseItems(object);
     return object;
   }
@@ -224,33 +249,35 @@ class Parser {
         lexer_.Fail(current_.line, "expected a property or a control, found " + Describe(current_));
       // "Name ':' Class '{'" opens a control; "Name ':' value" is a property.
       if (next_.kind != Tok::Colon) {
-        const std::string name = current_.text;
+        const std::string_view name = current_.name;
         Advance();
-        Expect(Tok::Colon, "':' after '" + name + "'");
+        Expect(Tok::Colon, "':' after '", name, "'");
       }
-      const Token name = current_;
+      const std::string_view name = current_.name;
+      const int line = current_.line;
       Advance();  // the name
       Advance();  // the colon
       if (current_.kind == Tok::Name && next_.kind == Tok::LBrace) {
         Object child;
-        child.name = name.text;
-        child.line = name.line;
-        child.className = current_.text;
+        child.name = name;
+        child.line = line;
+        child.className = current_.name;
         Advance();
         Advance();
         ParseItems(child);
         object.children.push_back(std::move(child));
       } else {
         Property p;
-        p.name = name.text;
-        p.line = name.line;
-        p.value = ParseValue(name.text);
+        p.name = name;
+        p.line = line;
+        p.value = ParseValue(PropertyPath{nullptr, name});
+        if (object.properties.empty()) object.properties.reserve(kUsualProperties);
         object.properties.push_back(std::move(p));
       }
     }
   }
 
-  Value ParseValue(const std::string& property) {
+  Value ParseValue(const PropertyPath& property) {
     Value v;
     v.line = current_.line;
     switch (current_.kind) {
@@ -261,44 +288,45 @@ class Parser {
         return v;
       case Tok::String:
         v.kind = Value::Kind::String;
-        v.text = current_.text;
+        v.text = std::move(current_.text);
         Advance();
         return v;
       case Tok::Name:
         v.kind = Value::Kind::Identifier;
-        v.text = current_.text;
+        v.text = current_.name;
         Advance();
         return v;
       case Tok::LBracket:
         v.kind = Value::Kind::Set;
         Advance();
         if (current_.kind != Tok::RBracket) {
-          v.members.push_back(Expect(Tok::Name, "a name in the set of '" + property + "'").text);
+          v.members.emplace_back(Expect(Tok::Name, "a name in the set of '", property, "'").name);
           while (current_.kind == Tok::Comma) {
             Advance();
-            v.members.push_back(Expect(Tok::Name, "a name in the set of '" + property + "'").text);
+            v.members.emplace_back(Expect(Tok::Name, "a name in the set of '", property, "'").name);
           }
         }
-        Expect(Tok::RBracket, "']' closing the set of '" + property + "'");
+        Expect(Tok::RBracket, "']' closing the set of '", property, "'");
         return v;
       case Tok::LBrace:
         v.kind = Value::Kind::Group;
         Advance();
         while (current_.kind != Tok::RBrace) {
           if (current_.kind == Tok::End)
-            lexer_.Fail(v.line, "the value of '" + property + "' not closed with '}'");
+            lexer_.Fail(v.line, "the value of '" + property.Text() + "' not closed with '}'");
           Property p;
-          const Token name = Expect(Tok::Name, "a property of '" + property + "'");
-          p.name = name.text;
+          const Token name = Expect(Tok::Name, "a property of '", property, "'");
+          p.name = name.name;
           p.line = name.line;
-          Expect(Tok::Colon, "':' after '" + name.text + "'");
-          p.value = ParseValue(property + "." + name.text);
+          Expect(Tok::Colon, "':' after '", name.name, "'");
+          p.value = ParseValue(PropertyPath{&property, name.name});
+          if (v.group.empty()) v.group.reserve(kUsualProperties);
           v.group.push_back(std::move(p));
         }
         Advance();
         return v;
       default:
-        lexer_.Fail(current_.line, "expected a value for '" + property + "', found " + Describe(current_));
+        lexer_.Fail(current_.line, "expected a value for '" + property.Text() + "', found " + Describe(current_));
     }
   }
 
