@@ -778,6 +778,33 @@ TEST_F(Contract, ABoxLinkedToALabelIsNamedByItForAScreenReader) {
   other.reset();
 }
 
+// A box made after a label that went, linked to a label made later, is
+// named by that one: the window does not go by the one that went.
+TEST_F(Contract, ABoxLinkedToALabelMadeAfterTheOneBeforeItWentIsNamedByIt) {
+  SmallForm form;
+  ASSERT_TRUE(form.ShowAndActivate());
+  const auto make = [&form](ControlKind kind, RecordingControl& events, const char* text) {
+    auto peer = form.window->CreateControl(kind, events);
+    peer->SetBounds({16, 144, 46, 19});
+    peer->SetFont(vcl::TFont{});
+    peer->SetText(text);
+    return peer;
+  };
+  RecordingControl goneEvents, boxEvents, laterEvents;
+  auto gone = make(ControlKind::Label, goneEvents, "Srednia");
+  auto box = make(ControlKind::Edit, boxEvents, "");
+  gone.reset();
+  auto later = make(ControlKind::Label, laterEvents, "Najmniejsza");
+  box->SetLabelledBy(later->Id());
+  user->Settle();
+  EXPECT_TRUE(user->NamedBy(*box, *later));
+  EXPECT_EQ(user->AccessibleName(*box), "Najmniejsza");
+  EXPECT_FALSE(user->NamedBy(*form.edit1, *later));
+  box->SetLabelledBy(0);
+  later.reset();
+  box.reset();
+}
+
 // A label of another window names nothing here, whatever its id.
 TEST_F(Contract, ALabelOfAnotherWindowNamesNothing) {
   SmallForm form;

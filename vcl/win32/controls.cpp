@@ -75,6 +75,10 @@ void NativeControl::MakeWindow() {
                             Scale(bounds_.Height, dpi), host_.Handle(), nullptr, ::GetModuleHandleW(nullptr), nullptr);
   pendingText_.clear();
   if (hwnd_ == nullptr) return;
+  MadeOrder& order = host_.Order();
+  madeAfter_ = order.last;
+  madeAtChange_ = order.changes;
+  order.last = this;
   placed_ = true;
   Peers::Add(hwnd_, this);
   // The class's own procedure handles whatever this one passes on.
@@ -209,18 +213,29 @@ void NativeControl::SetLabelledBy(int labelId) {
   NativeControl* label = Label();
   if (label != nullptr) label->MakeWindow();
   constexpr UINT kZOrderOnly = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
+  MadeOrder& order = host_.Order();
+  const auto moveInZOrder = [&order](HWND hwnd, HWND insertAfter) {
+    ::SetWindowPos(hwnd, insertAfter, 0, 0, 0, 0, kZOrderOnly);
+    ++order.changes;
+    order.last = nullptr;
+  };
+  // The window just before this one: known when it was made right after
+  // it with nothing moved since, which is how the core makes a label and
+  // its control; asked otherwise (a round trip to the Wine server).
+  const auto windowBefore = [this, &order]() -> HWND {
+    if (madeAfter_ != nullptr && madeAtChange_ == order.changes) return madeAfter_->hwnd_;
+    return ::GetWindow(hwnd_, GW_HWNDPREV);
+  };
   // The label linked before would go on naming the control from just
   // before it: it moves behind it.
   if (previous != nullptr && previous != label && previous->hwnd_ != nullptr && hwnd_ != nullptr &&
-      ::GetWindow(hwnd_, GW_HWNDPREV) == previous->hwnd_)
-    ::SetWindowPos(previous->hwnd_, hwnd_, 0, 0, 0, 0, kZOrderOnly);
+      windowBefore() == previous->hwnd_)
+    moveInZOrder(previous->hwnd_, hwnd_);
   if (label != nullptr && label->hwnd_ != nullptr && hwnd_ != nullptr) {
     // The system's own rule names a control after the static text just
     // before it in z-order: put the label there.
-    HWND before = ::GetWindow(hwnd_, GW_HWNDPREV);
-    if (before != label->hwnd_) {
-      ::SetWindowPos(label->hwnd_, before != nullptr ? before : HWND_TOP, 0, 0, 0, 0, kZOrderOnly);
-    }
+    const HWND before = windowBefore();
+    if (before != label->hwnd_) moveInZOrder(label->hwnd_, before != nullptr ? before : HWND_TOP);
   }
   UpdateAccessibleName();
 }

@@ -15,6 +15,15 @@ namespace vcl::win32 {
 class NativeControl;
 
 // What a control needs of the window it stands on.
+// What a window knows of its controls' z-order without asking the Wine
+// server or the system: a child window made later comes below those made
+// before it (the tab order the dialog manager takes from the order a
+// dialog's controls are made in rests on this).
+struct MadeOrder {
+  const NativeControl* last = nullptr;  // the control made last, while nothing moved since
+  unsigned changes = 0;                 // z-order moves and controls gone
+};
+
 class ControlHost {
  public:
   virtual HWND Handle() const = 0;
@@ -37,6 +46,8 @@ class ControlHost {
   virtual void DefaultChanged() = 0;
   // A control is being destroyed.
   virtual void ControlGone(NativeControl* control) = 0;
+  // The record of the order the window's controls were made in.
+  virtual MadeOrder& Order() = 0;
 
  protected:
   ~ControlHost() = default;
@@ -108,6 +119,10 @@ class NativeControl final : public driver::ControlPeer {
   std::string accessibleName_;
   std::string announcedName_;  // the name last given for clients
   int labelId_ = 0;  // the label's Id(), 0 for none
+  // The control made just before this one, and the host's count of
+  // changes then: while the count stands, this one is right below it.
+  const NativeControl* madeAfter_ = nullptr;
+  unsigned madeAtChange_ = 0;
   bool isDefault_ = false;
   bool looksDefault_ = false;
   int maxLength_ = 0;

@@ -369,7 +369,11 @@ class NativeWindow final : public driver::WindowPeer, public ControlHost {
   void ControlGone(NativeControl* control) override {
     controls_.erase(std::remove(controls_.begin(), controls_.end(), control), controls_.end());
     if (focusControl_ == control) focusControl_ = nullptr;
+    ++madeOrder_.changes;
+    if (madeOrder_.last == control) madeOrder_.last = nullptr;
   }
+
+  MadeOrder& Order() override { return madeOrder_; }
 
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
@@ -661,6 +665,7 @@ class NativeWindow final : public driver::WindowPeer, public ControlHost {
   UINT dpi_ = kDesignDpi;
   TColor color_ = clBtnFace;
   std::vector<NativeControl*> controls_;
+  MadeOrder madeOrder_;
   driver::Size extent_;  // design pixels, as the core gives it
   POINT scroll_{0, 0};
   // The control that has the focus, or gets it when the window is next
