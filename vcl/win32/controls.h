@@ -14,7 +14,6 @@ namespace vcl::win32 {
 
 class NativeControl;
 
-// What a control needs of the window it stands on.
 // What a window knows of its controls' z-order without asking the Wine
 // server or the system: a child window made later comes below those made
 // before it (the tab order the dialog manager takes from the order a
@@ -24,6 +23,7 @@ struct MadeOrder {
   unsigned changes = 0;                 // z-order moves and controls gone
 };
 
+// What a control needs of the window it stands on.
 class ControlHost {
  public:
   virtual HWND Handle() const = 0;
