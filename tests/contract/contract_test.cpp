@@ -563,7 +563,9 @@ TEST_F(Contract, AnEndWithNoLoopRunningEndsNoLaterLoop) {
   });
   EXPECT_EQ(platform->RunModalLoop(), ModalEnd::Closed);
   EXPECT_TRUE(ended) << "the loop ended before it was told to";
-  if (!ended) EXPECT_TRUE(user->WaitUntil([&] { return ended; }));
+  if (!ended) {
+    EXPECT_TRUE(user->WaitUntil([&] { return ended; }));
+  }
 }
 
 // The loop's end ends every modal loop inside it: each says the application
@@ -607,7 +609,9 @@ TEST_F(Contract, AQuitBeforeTheModalLoopEndsItAtOnceAndGoesOnToTheMainLoop) {
   EXPECT_EQ(platform->RunModalLoop(), ModalEnd::Closed);
   EXPECT_TRUE(ended) << "the loop after the quit did not run";
   // An end that came with no loop running must end no later one.
-  if (!ended) EXPECT_TRUE(user->WaitUntil([&] { return ended; }));
+  if (!ended) {
+    EXPECT_TRUE(user->WaitUntil([&] { return ended; }));
+  }
 }
 
 // ---- the error box ----------------------------------------------------------------

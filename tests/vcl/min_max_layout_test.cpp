@@ -130,7 +130,9 @@ TEST_F(MinMaxWindow, AHeadingOverThreeLabelledBoxesAndAColumnOfButtons) {
     EXPECT_EQ(button->Left(), Form1->Button1->Left());
     EXPECT_EQ(button->Width(), Form1->Button1->Width());
     EXPECT_EQ(button->Height(), Form1->Button1->Height());
-    if (i > 0) EXPECT_GT(button->Top(), bottom(column[i - 1]) - 1);
+    if (i > 0) {
+      EXPECT_GT(button->Top(), bottom(column[i - 1]) - 1);
+    }
     EXPECT_EQ(button->Font(), Form1->Font());
     EXPECT_FALSE(button->Default());
     EXPECT_FALSE(button->Cancel());

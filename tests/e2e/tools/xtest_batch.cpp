@@ -107,12 +107,13 @@ int main(int argc, char** argv) {
         XSync(display, False);
       }
     } else if (action.rfind("move:", 0) == 0) {
-      unsigned long window = 0;
+      // The id as xdotool or xwininfo prints it, in decimal or in hex.
+      long window = 0;
       int x = 0, y = 0;
       if (std::sscanf(action.c_str() + 5, "%li,%d,%d", &window, &x, &y) != 3) Fail("bad " + action);
       int rootX = 0, rootY = 0;
       Window child;
-      if (!XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY, &child))
+      if (!XTranslateCoordinates(display, static_cast<Window>(window), DefaultRootWindow(display), x, y, &rootX, &rootY, &child))
         Fail("no such window in " + action);
       batch.push_back({Event::Motion, rootX, rootY});
     } else if (action == "click") {
