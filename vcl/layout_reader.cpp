@@ -95,57 +95,60 @@ TColor ColorValue(const Context& ctx, const Value& v, const Where& where) {
 // The sub-properties of a font; the ones not given keep the control's.
 TFont FontValue(const Context& ctx, const Value& v, const Where& where, TFont font) {
   ExpectKind(ctx, v, Value::Kind::Group, where, "a group { Name: ... Height: ... }");
-  static constexpr std::string_view kKnown[] = {"Name", "Height", "Color", "Family", "Charset", "Style"};
-  int firstLine[std::size(kKnown)] = {};  // 0: not given yet
+  enum class Part { Name, Height, Color, Family, Charset, Style };
+  static constexpr std::pair<std::string_view, Part> kParts[] = {{"Name", Part::Name},       {"Height", Part::Height},
+                                                                 {"Color", Part::Color},     {"Family", Part::Family},
+                                                                 {"Charset", Part::Charset}, {"Style", Part::Style}};
+  int firstLine[std::size(kParts)] = {};  // 0: not given yet
   for (const Property& p : v.group) {
-    // An unknown one stops the reading at its first appearance, so only a
-    // known one can come twice.
-    for (std::size_t i = 0; i < std::size(kKnown); ++i) {
-      if (kKnown[i] != p.name) continue;
-      if (firstLine[i] != 0)
-        ctx.Fail(p.line, "property " + Quote(p.name) + " of TFont given twice (first at line " +
-                             std::to_string(firstLine[i]) + ")");
-      firstLine[i] = p.line;
-    }
+    std::size_t part = 0;
+    while (part < std::size(kParts) && kParts[part].first != p.name) ++part;
+    if (part == std::size(kParts)) ctx.Fail(p.line, "unknown property " + Quote(p.name) + " of TFont");
+    if (firstLine[part] != 0)
+      ctx.Fail(p.line, "property " + Quote(p.name) + " of TFont given twice (first at line " +
+                           std::to_string(firstLine[part]) + ")");
+    firstLine[part] = p.line;
     const Where sub{p.name, "TFont"};
-    if (p.name == "Name") {
-      font.Name = StringValue(ctx, p.value, sub);
-      if (font.Name.empty()) ctx.Fail(p.value.line, "'Name' of TFont must not be empty");
-    } else if (p.name == "Height") {
-      font.Height = IntegerValue(ctx, p.value, sub, 1, 1000);
-    } else if (p.name == "Color") {
-      font.Color = ColorValue(ctx, p.value, sub);
-    } else if (p.name == "Family") {
-      ExpectKind(ctx, p.value, Value::Kind::Identifier, sub, "a font family");
-      if (p.value.text == "ffSansSerif")
-        font.Family = TFontFamily::SansSerif;
-      else if (p.value.text == "ffSerif")
-        font.Family = TFontFamily::Serif;
-      else if (p.value.text == "ffFixed")
-        font.Family = TFontFamily::Fixed;
-      else
-        ctx.Fail(p.value.line, "unknown font family " + Quote(p.value.text) + " for 'Family' of TFont");
-    } else if (p.name == "Charset") {
-      ExpectKind(ctx, p.value, Value::Kind::Identifier, sub, "a character set");
-      if (p.value.text != "DEFAULT_CHARSET")
-        ctx.Fail(p.value.line, "unknown character set " + Quote(p.value.text) + " for 'Charset' of TFont");
-      font.Charset = TFontCharset::Default;
-    } else if (p.name == "Style") {
-      ExpectKind(ctx, p.value, Value::Kind::Set, sub, "a set [fsBold, fsItalic, fsUnderline, fsStrikeOut]");
-      TFontStyles style;
-      for (const std::string& m : p.value.members) {
-        bool* flag = m == "fsBold"        ? &style.Bold
-                     : m == "fsItalic"    ? &style.Italic
-                     : m == "fsUnderline" ? &style.Underline
-                     : m == "fsStrikeOut" ? &style.StrikeOut
-                                          : nullptr;
-        if (flag == nullptr) ctx.Fail(p.value.line, "unknown font style " + Quote(m));
-        if (*flag) ctx.Fail(p.value.line, "font style " + Quote(m) + " given twice");
-        *flag = true;
+    switch (kParts[part].second) {
+      case Part::Name:
+        font.Name = StringValue(ctx, p.value, sub);
+        if (font.Name.empty()) ctx.Fail(p.value.line, "'Name' of TFont must not be empty");
+        break;
+      case Part::Height: font.Height = IntegerValue(ctx, p.value, sub, 1, 1000); break;
+      case Part::Color: font.Color = ColorValue(ctx, p.value, sub); break;
+      case Part::Family:
+        ExpectKind(ctx, p.value, Value::Kind::Identifier, sub, "a font family");
+        if (p.value.text == "ffSansSerif")
+          font.Family = TFontFamily::SansSerif;
+        else if (p.value.text == "ffSerif")
+          font.Family = TFontFamily::Serif;
+        else if (p.value.text == "ffFixed")
+          font.Family = TFontFamily::Fixed;
+        else
+          ctx.Fail(p.value.line, "unknown font family " + Quote(p.value.text) + " for 'Family' of TFont");
+        break;
+      case Part::Charset:
+        ExpectKind(ctx, p.value, Value::Kind::Identifier, sub, "a character set");
+        if (p.value.text != "DEFAULT_CHARSET")
+          ctx.Fail(p.value.line, "unknown character set " + Quote(p.value.text) + " for 'Charset' of TFont");
+        font.Charset = TFontCharset::Default;
+        break;
+      case Part::Style: {
+        ExpectKind(ctx, p.value, Value::Kind::Set, sub, "a set [fsBold, fsItalic, fsUnderline, fsStrikeOut]");
+        TFontStyles style;
+        for (const std::string& m : p.value.members) {
+          bool* flag = m == "fsBold"        ? &style.Bold
+                       : m == "fsItalic"    ? &style.Italic
+                       : m == "fsUnderline" ? &style.Underline
+                       : m == "fsStrikeOut" ? &style.StrikeOut
+                                            : nullptr;
+          if (flag == nullptr) ctx.Fail(p.value.line, "unknown font style " + Quote(m));
+          if (*flag) ctx.Fail(p.value.line, "font style " + Quote(m) + " given twice");
+          *flag = true;
+        }
+        font.Style = style;
+        break;
       }
-      font.Style = style;
-    } else {
-      ctx.Fail(p.line, "unknown property " + Quote(p.name) + " of TFont");
     }
   }
   return font;

@@ -113,7 +113,8 @@ int main(int argc, char** argv) {
       if (std::sscanf(action.c_str() + 5, "%li,%d,%d", &window, &x, &y) != 3) Fail("bad " + action);
       int rootX = 0, rootY = 0;
       Window child;
-      if (!XTranslateCoordinates(display, static_cast<Window>(window), DefaultRootWindow(display), x, y, &rootX, &rootY, &child))
+      if (!XTranslateCoordinates(display, static_cast<Window>(window), DefaultRootWindow(display), x, y, &rootX, &rootY,
+                                 &child))
         Fail("no such window in " + action);
       batch.push_back({Event::Motion, rootX, rootY});
     } else if (action == "click") {
