@@ -2,11 +2,11 @@
 # Keys typed ahead of the input dialog of min_max.exe under Wine, faster
 # than the dialog opens, each road in a program started afresh:
 # - click: for each entry, a click on "Wprowadz dane" followed at once by
-#   the entry, Enter and Tab (button press, release and keys sent through
-#   XTEST in one go, with no pause);
-# - space, enter: Tab three times to "Wprowadz dane", then every entry
-#   typed at once, each after a Space (or an Enter) that opens its dialog
-#   and ended by Enter.
+#   the entry, Enter and Tab (button press, release and keys sent in one
+#   XTEST batch, with no pause);
+# - space, enter: Tab three times to "Wprowadz dane", then every entry,
+#   each after a Space (or an Enter) that opens its dialog and ended by
+#   Enter, all in one XTEST batch.
 # Then Oblicz must show the minimum, maximum and average of every entry,
 # with no error box at any time and nothing left open. With --busy, every
 # core is kept busy meanwhile, so that the program falls far behind the
@@ -42,16 +42,41 @@ x_keyboard_back() {
   poll _has_focus "$APP_WID"
 }
 
+# Under X a key reaches a Wine program only through one of its X windows.
+# Once a dialog has gone, X sends keys to no window of the program's until
+# openbox has given the main window the keyboard back, which on a busy
+# machine it now and then never does (see x_keyboard_back): keys sent in
+# that moment are lost before Wine sees them. Windows has no such moment,
+# as every key waits in the system's queue until the program takes it. So
+# a road's events go in one XTEST batch, at the X server before the program
+# can have opened or closed anything, and wait in Wine's queue as they would
+# in Windows'. (xdotool, which sends key after key, falls behind the program
+# on a busy machine.) Keys by their X names; move:... and click as the batch
+# tool takes them.
+sent_at_once() { # event...
+  [ -n "${E2E_XTEST_BATCH:-}" ] && [ -x "$E2E_XTEST_BATCH" ] ||
+    session_die "E2E_XTEST_BATCH names no XTEST batch tool (built from tests/e2e/tools/xtest_batch.cpp; Debian: g++, libx11-dev, libxtst-dev)"
+  local events=() event
+  for event in "$@"; do
+    case $event in
+      move:* | click) events+=("$event") ;;
+      *) events+=("key:$event") ;;
+    esac
+  done
+  "$E2E_XTEST_BATCH" "${events[@]}"
+}
+
 type_ahead_send() { # road what
-  local road=$1 entry typed button1
+  local road=$1 entry typed=() button1
   if [ "$road" = click ]; then
     read -r -a button1 <<<"${CONTROL_AT[Button1]}"
     for entry in "${type_ahead_entries[@]}"; do
       # The Tab after Enter moves the focus on once the dialog has closed:
       # then the next click can come.
-      xdotool mousemove --window "$APP_WID" "$((button1[0] + _client_dx))" "$((button1[1] + _client_dy))" \
-        mousedown 1 mouseup 1 key --delay 0 $(keys_of_number "$entry") Return Tab
-      if ! poll focus_on Button2; then
+      mapfile -t typed < <(keys_of_number "$entry")
+      sent_at_once "move:$APP_WID,$((button1[0] + _client_dx)),$((button1[1] + _client_dy))" click \
+        "${typed[@]}" Return Tab
+      if ! { poll focus_on Button2 && x_keyboard_back; }; then
         expect_eq "$2: the dialog for $entry closed and the focus on past Wprowadz dane" \
           "Button2, no box open" "$(focused), boxes: $(open_boxes | tr '\n' ' ')"
         break
@@ -60,7 +85,7 @@ type_ahead_send() { # road what
     keys Tab space Tab # "Oblicz", then round to Edit1
   else
     mapfile -t typed < <(type_ahead_keys "$([ "$road" = enter ] && echo Return || echo space)")
-    keys_at_once "${typed[@]}"
+    sent_at_once "${typed[@]}"
   fi
 }
 
