@@ -18,8 +18,6 @@ E2E_SESSION_OPTIONS=(--wm-leaves-client-clicks)
 source "$(dirname "${BASH_SOURCE[0]}")/lib/x11_script.sh"
 source "$here/lib/type_ahead.sh"
 command -v setxkbmap >/dev/null || session_die "setxkbmap is not installed (Debian: x11-xkb-utils)"
-[ -n "${E2E_XTEST_BATCH:-}" ] && [ -x "$E2E_XTEST_BATCH" ] ||
-  session_die "E2E_XTEST_BATCH names no XTEST batch tool (built from tests/e2e/tools/xtest_batch.cpp)"
 
 # Every entry and Oblicz in one batch, by the keyboard alone: keys typed
 # after the Enter that answers a dialog are no part of its answer; they
@@ -35,7 +33,7 @@ all_at_once() { # what
     actions+=(key:Return)
   done
   actions+=(key:Tab key:Tab key:space) # over Koniec to Oblicz
-  "$E2E_XTEST_BATCH" "${actions[@]}"
+  xtest_batch "${actions[@]}"
   _oblicz_done() { no_box_open && _has_focus "$APP_WID"; }
   poll _oblicz_done || true
   expect_boxes "$1: ${typed_ahead_entries[*]}" -12 34 "5,67"

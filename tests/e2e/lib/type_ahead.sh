@@ -25,6 +25,13 @@ keys_of_number() { # text
   done
 }
 
+# The XTEST batch tool (tools/xtest_batch.cpp) that the build names.
+xtest_batch() { # tool arguments...
+  [ -n "${E2E_XTEST_BATCH:-}" ] && [ -x "$E2E_XTEST_BATCH" ] ||
+    session_die "E2E_XTEST_BATCH names no XTEST batch tool (built from tests/e2e/tools/xtest_batch.cpp; Debian: g++, libx11-dev, libxtst-dev)"
+  "$E2E_XTEST_BATCH" "$@"
+}
+
 # --- an entry at a time, in one XTEST batch ---------------------------------
 
 # Puts the focus on "Wprowadz dane" for the Space and Enter roads; the
@@ -42,8 +49,6 @@ type_ahead_prepare() { # road
 type_ahead_entry() { # road text gap_ms [tool options...]
   local road=$1 text=$2 gap=$3
   shift 3
-  [ -n "${E2E_XTEST_BATCH:-}" ] && [ -x "$E2E_XTEST_BATCH" ] ||
-    session_die "E2E_XTEST_BATCH names no XTEST batch tool (built from tests/e2e/tools/xtest_batch.cpp)"
   local actions=() xy sym
   read -r -a xy <<<"${CONTROL_AT[Button1]}"
   case $road in
@@ -59,7 +64,7 @@ type_ahead_entry() { # road text gap_ms [tool options...]
   [ "$gap" -gt 0 ] && actions+=("pause:$gap")
   actions+=(key:Return)
   windows_watch_start
-  "$E2E_XTEST_BATCH" "$@" "${actions[@]}"
+  xtest_batch "$@" "${actions[@]}"
 }
 
 # The entry's dialog has come and gone, and the main window has the
@@ -113,7 +118,7 @@ entries_typed_ahead_by_every_road() { # how [layouts]
     if [ -n "$layouts" ]; then
       setxkbmap -layout "$layouts"
       group=$(($(tr -cd , <<<"$layouts" | wc -c)))
-      "$E2E_XTEST_BATCH" lock:"$group"
+      xtest_batch lock:"$group"
       entries_typed_ahead "$road" "$road, $how" --group "$group"
     else
       entries_typed_ahead "$road" "$road, $how"
@@ -123,7 +128,7 @@ entries_typed_ahead_by_every_road() { # how [layouts]
 }
 
 # Before the boxes are read (by keys of the first layout).
-type_ahead_back_to_the_first_layout() { "$E2E_XTEST_BATCH" lock:0; }
+type_ahead_back_to_the_first_layout() { xtest_batch lock:0; }
 
 # --- everything at once, try after try ----------------------------------------
 

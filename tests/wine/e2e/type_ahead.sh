@@ -55,8 +55,6 @@ x_keyboard_back() {
 # the program on a busy machine.) Keys by their X names; move:... and click
 # as the batch tool takes them.
 sent_at_once() { # event...
-  [ -n "${E2E_XTEST_BATCH:-}" ] && [ -x "$E2E_XTEST_BATCH" ] ||
-    session_die "E2E_XTEST_BATCH names no XTEST batch tool (built from tests/e2e/tools/xtest_batch.cpp; Debian: g++, libx11-dev, libxtst-dev)"
   local events=() event
   for event in "$@"; do
     case $event in
@@ -64,7 +62,7 @@ sent_at_once() { # event...
       *) events+=("key:$event") ;;
     esac
   done
-  "$E2E_XTEST_BATCH" "${events[@]}"
+  xtest_batch "${events[@]}"
 }
 
 type_ahead_send() { # road what
@@ -114,7 +112,7 @@ type_ahead_tries "${E2E_TYPE_AHEAD_TRIES:-3}" "$how" ${E2E_TYPE_AHEAD_ROADS:-cli
 all_cores_busy_stop
 
 if [ "$busy" = 0 ]; then
-  if [ -n "${E2E_XTEST_BATCH:-}" ] && command -v setxkbmap >/dev/null; then
+  if command -v setxkbmap >/dev/null; then
     # Wine gives a key the virtual-key code that the first layout has for it
     # whichever layout is active (the characters are the active layout's),
     # and xdotool types a letter by the key of whichever layout has it: the
@@ -125,7 +123,7 @@ if [ "$busy" = 0 ]; then
     # types it (the minus is the key 6 there, the digits need Shift).
     entries_typed_ahead_by_every_road "fr active" us,fr
   else
-    echo "skip the roads with the layouts us,fr: no XTEST batch tool (E2E_XTEST_BATCH) or no setxkbmap (Debian: libxtst-dev, x11-xkb-utils)"
+    echo "skip the roads with the layouts us,fr: no setxkbmap (Debian: x11-xkb-utils)"
   fi
 fi
 
