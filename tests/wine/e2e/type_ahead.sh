@@ -46,14 +46,14 @@ x_keyboard_back() {
 # Once a dialog has gone, openbox puts the X keyboard on a window of its
 # own, and on a busy machine Wine does not always get it back: its request
 # for the next dialog now and then takes no effect, and for the main window
-# it may make none (see x_keyboard_back).
-# Keys sent meanwhile are lost before Wine sees them. Windows has no such
-# moment, as every key waits in the system's queue until the program takes
-# it. So a road's events go in one XTEST batch, at the X server before the
-# program can have opened or closed anything, and wait in Wine's queue as
-# they would in Windows'. (xdotool, which sends key after key, falls behind
-# the program on a busy machine.) Keys by their X names; move:... and click
-# as the batch tool takes them.
+# it may make none (see x_keyboard_back). Keys sent meanwhile are lost
+# before Wine sees them. Windows has no such moment, as every key waits in
+# the system's queue until the program takes it. So a road's events go in
+# one XTEST batch, at the X server before the program can have opened or
+# closed anything, and wait in Wine's queue as they would in Windows'.
+# (xdotool, which sends key after key, falls behind the program on a busy
+# machine.) Keys by their X names; move:... and click as the batch tool
+# takes them.
 sent_at_once() { # event...
   local events=() event
   for event in "$@"; do
