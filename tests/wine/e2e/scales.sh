@@ -34,6 +34,12 @@ set_dpi() { # dpi
     "$WINE64" reg add "$key" /v LogPixels /t REG_DWORD /d "$1" /f </dev/null >/dev/null 2>&1 ||
       die "could not set LogPixels to $1"
   done
+  # Windows takes a new density for the system's at the next sign-in; Wine
+  # takes it for the monitor's when the prefix's server starts. Until then
+  # a program would see the old one for its monitor and the new one for
+  # the system, as no Windows machine set to that density shows it.
+  wine_server_stop "$WINEPREFIX"
+  wine_server_warm "$WINEPREFIX" 3600
 }
 picture() { # hwnd name
   local rect
@@ -94,6 +100,10 @@ for dpi in ${SCALES_DPI:-96 120 144 192}; do
   picture "$APP_HWND" "wine-$screen-$dpi-window"
   echo "window ${win[2]}x${win[3]} at ${win[0]},${win[1]}, client $(fact client <<<"$info"), work area ${area[*]:0:4}, $((area[4])) dpi"
   expect_eq "the screen's density" "$dpi" "${area[4]}"
+  # Aware of its monitor's density, so that the system leaves the window to
+  # the program rather than stretching a 96 dpi picture of it.
+  expect_eq "the window is aware of its monitor's density" 2 "$(fact dpi_awareness <<<"$info")"
+  expect_eq "the window's density" "$dpi" "$(fact dpi <<<"$info")"
   inside() {
     ((win[0] >= area[0] && win[1] >= area[1] && win[0] + win[2] <= area[0] + area[2] &&
       win[1] + win[3] <= area[1] + area[3]))
