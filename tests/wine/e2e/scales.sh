@@ -28,18 +28,24 @@ E2E_NAME=scales-$screen
 source "$here/../../e2e/lib/x11_person.sh"
 source "$here/lib/windows_person.sh"
 
+# The density the prefix's server started with: the stand-in's.
+signed_in_dpi=96
 set_dpi() { # dpi
+  [ "$1" = "$signed_in_dpi" ] && return 0
   local key
   for key in 'HKCU\Control Panel\Desktop' 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts'; do
     "$WINE64" reg add "$key" /v LogPixels /t REG_DWORD /d "$1" /f </dev/null >/dev/null 2>&1 ||
       die "could not set LogPixels to $1"
   done
-  # Windows takes a new density for the system's at the next sign-in; Wine
-  # takes it for the monitor's when the prefix's server starts. Until then
-  # a program would see the old one for its monitor and the new one for
-  # the system, as no Windows machine set to that density shows it.
+  # A density set in the registry takes effect on Windows at the next
+  # sign-in, for the system and the monitors alike. Wine 10 gives the
+  # monitor the density that the prefix's server started with, while each
+  # program reads the system's as it starts: without a new start, a program
+  # would be shown a monitor at the old density inside a system at the new
+  # one, as no Windows machine set to that density has it.
   wine_server_stop "$WINEPREFIX"
   wine_server_warm "$WINEPREFIX" 3600
+  signed_in_dpi=$1
 }
 picture() { # hwnd name
   local rect
