@@ -24,6 +24,13 @@ _wine_lib_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 export WINEDEBUG=-all
 export WINEARCH=win64
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# Debian 13's Wine 10 (its loader and its server alike) aborts as it starts,
+# "free(): invalid pointer", whenever TMPDIR is in its environment, whatever
+# the folder. The scripts keep TMPDIR for their own scratch folders, as a
+# shell variable; no program they start is given it (Wine makes its
+# server's folder in /tmp then; what Windows programs see as their
+# temporary folder comes from the prefix, not from TMPDIR).
+export -n TMPDIR
 # Windows lays text out by the hinted glyph widths that FreeType's version
 # 35 TrueType interpreter gives; its newer default makes text wider.
 if [[ ${FREETYPE_PROPERTIES:-} != *interpreter-version* ]]; then
