@@ -168,6 +168,7 @@ wine_prefix_copy() { # template dir
   for folder in "${_wine_linked_folders[@]}"; do
     [ -d "$template/$folder" ] || continue
     if ! cp -al "$template/$folder" "$dir.partial/$folder" 2>/dev/null; then
+      echo "note: wine: no hard link reaches $dir from $template; copying $folder" >&2
       rm -rf "${dir:?}.partial/$folder"
       cp -a --reflink=auto "$template/$folder" "$dir.partial/$folder"
     fi
