@@ -3,7 +3,8 @@
 # the figures of Windows itself, and the session's life: exit codes come
 # through, a program that hangs is ended, and nothing of the session (X
 # server, Wine server, programs, prefix) outlives the script that made it,
-# even when that script is killed.
+# even when that script is killed. The session works, its prefix linked to
+# the template, with TMPDIR set and on another file system than the build.
 # Usage: stand_in_test.sh <cross build> <stand_in_facts.exe>
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
