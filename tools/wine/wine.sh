@@ -4,7 +4,10 @@
 #
 #   wine_find                      sets WINE64 and WINESERVER (dies if Wine is missing)
 #   wine_template_ensure DIR       makes the template prefix DIR once (race-free)
-#   wine_prefix_copy TEMPLATE DIR  makes prefix DIR as a copy of TEMPLATE (fast)
+#   wine_prefix_copy TEMPLATE DIR  makes prefix DIR as a copy of TEMPLATE (fast
+#                                  where DIR is on TEMPLATE's mount)
+#   wine_private_folder TEMPLATE   makes and prints a new empty folder for
+#                                  private prefixes, where a copy is fast
 #   wine_prefix_ensure TEMPLATE DIR  the same, once, race-free, for a shared prefix
 #   wine_server_warm DIR [SECONDS] starts DIR's wineserver to stay up SECONDS
 #                                  (default 120) after its last program ends
@@ -21,6 +24,13 @@ _wine_lib_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 export WINEDEBUG=-all
 export WINEARCH=win64
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# Debian 13's Wine 10 (its loader and its server alike) aborts as it starts,
+# "free(): invalid pointer", whenever TMPDIR is in its environment, whatever
+# the folder. The scripts keep TMPDIR for their own scratch folders, as a
+# shell variable; no program they start is given it (Wine makes its
+# server's folder in /tmp then; what Windows programs see as their
+# temporary folder comes from the prefix, not from TMPDIR).
+export -n TMPDIR
 # Windows lays text out by the hinted glyph widths that FreeType's version
 # 35 TrueType interpreter gives; its newer default makes text wider.
 if [[ ${FREETYPE_PROPERTIES:-} != *interpreter-version* ]]; then
@@ -139,7 +149,10 @@ winepath_of() { # unix path
 
 # The libraries, code-page tables and fonts (most of a prefix's 700 MB) are linked,
 # not copied: Wine only reads them once a prefix is up to date. Everything
-# else, the registry above all, is the copy's own.
+# else, the registry above all, is the copy's own. A hard link reaches only
+# within one mount, so a copy elsewhere (Debian 13 mounts /tmp as a tmpfs;
+# a chroot's /tmp is another mount than a tree bound into it) copies them,
+# more slowly and taking the space.
 _wine_linked_folders=(drive_c/windows/system32 drive_c/windows/syswow64 drive_c/windows/winsxs
   drive_c/windows/Fonts)
 
@@ -153,10 +166,22 @@ wine_prefix_copy() { # template dir
   mkdir -p "$dir.partial"
   tar -C "$template" "${excludes[@]}" --exclude=./.min_max-ready -cf - . | tar -C "$dir.partial" -xf -
   for folder in "${_wine_linked_folders[@]}"; do
-    [ -d "$template/$folder" ] && cp -al "$template/$folder" "$dir.partial/$folder"
+    [ -d "$template/$folder" ] || continue
+    if ! cp -al "$template/$folder" "$dir.partial/$folder" 2>/dev/null; then
+      echo "note: wine: no hard link reaches $dir from $template; copying $folder" >&2
+      rm -rf "${dir:?}.partial/$folder"
+      cp -a --reflink=auto "$template/$folder" "$dir.partial/$folder"
+    fi
   done
   cp "$template/.min_max-ready" "$dir.partial/.min_max-ready"
   mv "$dir.partial" "$dir"
+}
+
+# Beside the template, on its mount, so that wine_prefix_copy links rather
+# than copies, wherever TMPDIR is. The caller removes the folder.
+wine_private_folder() { # template
+  mkdir -p "$1.private"
+  mktemp -d "$1.private/XXXXXX"
 }
 
 wine_prefix_ensure() { # template dir

@@ -185,10 +185,20 @@ Font& Font::operator=(Font&& other) noexcept {
   return *this;
 }
 
-HFONT SharedFont(const TFont& font, UINT dpi) { return Realize(ToLogFont(font, dpi)).handle; }
+namespace {
+// What Realize keeps for the program's life. (The description is a named
+// local, not a temporary, so that GCC 14 does not take the reference for
+// one to it.)
+const RealizedFont& RealizeAt(const TFont& font, UINT dpi) {
+  const LOGFONTW lf = ToLogFont(font, dpi);
+  return Realize(lf);
+}
+}  // namespace
+
+HFONT SharedFont(const TFont& font, UINT dpi) { return RealizeAt(font, dpi).handle; }
 
 driver::Size MeasureText(const TFont& font, const std::string& text, UINT dpi) {
-  const RealizedFont& realized = Realize(ToLogFont(font, dpi));
+  const RealizedFont& realized = RealizeAt(font, dpi);
   HDC dc = MeasuringDC();
   const HGDIOBJ previous = ::SelectObject(dc, realized.handle);
   const std::wstring wide = Wide(text);
@@ -199,7 +209,7 @@ driver::Size MeasureText(const TFont& font, const std::string& text, UINT dpi) {
 }
 
 driver::Size MeasureWrappedText(const TFont& font, const std::string& text, int width, UINT dpi) {
-  const RealizedFont& realized = Realize(ToLogFont(font, dpi));
+  const RealizedFont& realized = RealizeAt(font, dpi);
   const std::wstring wide = Wide(text);
   // An empty text is one empty line.
   if (wide.empty()) return {0, Unscale(realized.metrics.tmHeight, dpi)};

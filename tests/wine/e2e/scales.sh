@@ -28,12 +28,24 @@ E2E_NAME=scales-$screen
 source "$here/../../e2e/lib/x11_person.sh"
 source "$here/lib/windows_person.sh"
 
+# The density the prefix's server started with: the stand-in's.
+signed_in_dpi=96
 set_dpi() { # dpi
+  [ "$1" = "$signed_in_dpi" ] && return 0
   local key
   for key in 'HKCU\Control Panel\Desktop' 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts'; do
     "$WINE64" reg add "$key" /v LogPixels /t REG_DWORD /d "$1" /f </dev/null >/dev/null 2>&1 ||
       die "could not set LogPixels to $1"
   done
+  # A density set in the registry takes effect on Windows at the next
+  # sign-in, for the system and the monitors alike. Wine 10 gives the
+  # monitor the density that the prefix's server started with, while each
+  # program reads the system's as it starts: without a new start, a program
+  # would be shown a monitor at the old density inside a system at the new
+  # one, as no Windows machine set to that density has it.
+  wine_server_stop "$WINEPREFIX"
+  wine_server_warm "$WINEPREFIX" 3600
+  signed_in_dpi=$1
 }
 picture() { # hwnd name
   local rect
@@ -94,6 +106,10 @@ for dpi in ${SCALES_DPI:-96 120 144 192}; do
   picture "$APP_HWND" "wine-$screen-$dpi-window"
   echo "window ${win[2]}x${win[3]} at ${win[0]},${win[1]}, client $(fact client <<<"$info"), work area ${area[*]:0:4}, $((area[4])) dpi"
   expect_eq "the screen's density" "$dpi" "${area[4]}"
+  # Aware of its monitor's density, so that the system leaves the window to
+  # the program rather than stretching a 96 dpi picture of it.
+  expect_eq "the window is aware of its monitor's density" 2 "$(fact dpi_awareness <<<"$info")"
+  expect_eq "the window's density" "$dpi" "$(fact dpi <<<"$info")"
   inside() {
     ((win[0] >= area[0] && win[1] >= area[1] && win[0] + win[2] <= area[0] + area[2] &&
       win[1] + win[3] <= area[1] + area[3]))

@@ -21,16 +21,19 @@
 #   wine_exe_path UNIX_PATH     the path as the prefix's programs see it
 #
 # Exit codes are the low 8 bits of the Windows exit code, as for any Unix
-# process. The session's own folder is session_dir; the prefix is inside it.
+# process. The session's own folder is session_dir; the prefix is in the
+# cross build's tree, beside the template, and goes with the session too.
 
 _wine_tests_lib_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$_wine_tests_lib_dir/../../e2e/lib/session.sh"
 source "$_wine_tests_lib_dir/../../../tools/wine/wine.sh"
 
 _wine_session_watcher=""
+_wine_session_private=""
 
 _wine_session_stop() {
   [ -n "${WINEPREFIX:-}" ] && wine_server_stop "$WINEPREFIX"
+  [ -n "$_wine_session_private" ] && rm -rf "$_wine_session_private"
   # The watcher's own end does the rest (and stops its sleep).
   if [ -n "$_wine_session_watcher" ]; then
     kill -TERM "$_wine_session_watcher" 2>/dev/null || true
@@ -51,17 +54,20 @@ wine_session_start() { # [--no-wm | --wm-leaves-client-clicks] build_dir
   # Made once per build, by whichever test or build step comes first.
   wine_template_ensure "$build_dir/wine/template"
   session_start "${session_options[@]}"
-  export WINEPREFIX
-  WINEPREFIX=$(session_dir)/prefix
-  wine_prefix_copy "$build_dir/wine/template" "$WINEPREFIX"
   # Before the X server goes: the programs first, then the server.
   session_on_stop _wine_session_stop
+  # The prefix lies in the build tree, not in the session's folder under
+  # TMPDIR, so that its copy can link the template's libraries.
+  _wine_session_private=$(wine_private_folder "$build_dir/wine/template")
+  export WINEPREFIX=$_wine_session_private/prefix
+  wine_prefix_copy "$build_dir/wine/template" "$WINEPREFIX"
   # The prefix's server runs on its own, not as a child of this script:
   # should the script be killed (a CTest timeout), this watcher, which dies
   # with it, ends the server and its programs and removes the session's folder.
-  session_spawn bash -c 'trap '\''WINEPREFIX=$1 "$2" -k; rm -rf "$3"; kill $! 2>/dev/null; exit 0'\'' TERM
+  session_spawn bash -c 'trap '\''WINEPREFIX=$1 "$2" -k; rm -rf "$3" "$4"; kill $! 2>/dev/null; exit 0'\'' TERM
     sleep infinity &
-    wait' wine-session-watcher "$WINEPREFIX" "$WINESERVER" "$(session_dir)" </dev/null >/dev/null 2>&1 &
+    wait' wine-session-watcher "$WINEPREFIX" "$WINESERVER" "$(session_dir)" "$_wine_session_private" \
+    </dev/null >/dev/null 2>&1 &
   _wine_session_watcher=$!
   # Up for as long as the script could run; the prefix's desktop and
   # services start now, on this session's display.

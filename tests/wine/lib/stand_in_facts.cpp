@@ -80,6 +80,9 @@ int Window(DWORD milliseconds) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Aware of the density, as the program is: one that is not would be told
+  // 96 dots per inch, whatever the stand-in sets.
+  SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
   if (argc == 2 && std::strcmp(argv[1], "fonts") == 0) return Fonts();
   if (argc == 2 && std::strcmp(argv[1], "dpi") == 0) return Dpi();
   if (argc == 3 && std::strcmp(argv[1], "window") == 0) return Window(std::strtoul(argv[2], nullptr, 10));

@@ -3,7 +3,8 @@
 # the figures of Windows itself, and the session's life: exit codes come
 # through, a program that hangs is ended, and nothing of the session (X
 # server, Wine server, programs, prefix) outlives the script that made it,
-# even when that script is killed.
+# even when that script is killed. The session works, its prefix linked to
+# the template, with TMPDIR set and on another file system than the build.
 # Usage: stand_in_test.sh <cross build> <stand_in_facts.exe>
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -19,6 +20,10 @@ if [ "${3:-}" = "--session" ]; then
   source "$here/session.sh"
   wine_session_start "$build"
   printf '%s\n%s\n' "$WINEPREFIX" "$DISPLAY" >"$out/session"
+  # The prefix's libraries are the template's files, not copies of them.
+  library=drive_c/windows/system32/user32.dll
+  [ "$WINEPREFIX/$library" -ef "$build/wine/template/$library" ] && echo linked >"$out/libraries" ||
+    echo copied >"$out/libraries"
   wine_run "$facts" dpi >"$out/dpi"
   wine_run "$facts" fonts >"$out/fonts"
   status=0
@@ -67,6 +72,7 @@ leftovers() { # out
   done
   xdpyinfo -display "$display" >/dev/null 2>&1 && echo "X server on $display"
   [ -e "$prefix" ] && echo "prefix $prefix"
+  [ -e "${prefix%/*}" ] && echo "the prefix's folder ${prefix%/*}"
   return 0
 }
 
@@ -80,15 +86,24 @@ settle() { # out
   done
 }
 
-echo "--- a session that ends by itself"
+# The session's scratch folder on another file system than the build, as
+# /tmp is on Debian 13 (a tmpfs), where no hard link reaches: /dev/shm.
+other_tmp=${TMPDIR:-/tmp}
+if [ -d /dev/shm ] && [ -w /dev/shm ] && [ "$(stat -c %d /dev/shm)" != "$(stat -c %d "$build")" ]; then
+  other_tmp=/dev/shm
+fi
+
+echo "--- a session that ends by itself (its scratch folder in $other_tmp)"
 mkdir "$work/normal"
 status=0
-bash "$0" "$build" "$facts" --session "$work/normal" || status=$?
+TMPDIR=$other_tmp bash "$0" "$build" "$facts" --session "$work/normal" || status=$?
 [ "$status" -eq 0 ] || { echo "FAIL the session script ended with $status"; exit 1; }
 out=$work/normal
 # A Windows program's text output ends its lines with CR LF.
 text() { tr -d '\r' <"$1"; }
 expect_eq "pixels per inch" 96 "$(text "$out/dpi")"
+expect_eq "the prefix links the template's libraries, wherever the session's folder is" linked \
+  "$(cat "$out/libraries")"
 face() { text "$1" | sed -n "s/^$2 -> //p"; }
 # MS Sans Serif 8 pt on Windows: the bitmap face, 13 pixels high, 5 wide on average.
 expect_eq "MS Sans Serif is the bitmap face of Windows" "MS Sans Serif|13|5" \

@@ -9,7 +9,8 @@
 //   probe wait [FILTER] [--timeout MS] waits for a visible match, prints its handle
 //   probe gone HWND [--timeout MS]     waits until HWND is destroyed or hidden
 //   probe info HWND                    facts about HWND, key=value a line (texts,
-//                                      states, rectangles, owner, task-bar text)
+//                                      states, rectangles, owner, task-bar text,
+//                                      density and awareness of it)
 //   probe children HWND                a line a descendant: handle class id left top
 //                                      width height (in HWND's client area) visible
 //                                      enabled text
@@ -43,6 +44,9 @@
 //   probe memory PID                   the working set of process PID, in KiB
 //   probe workarea HWND                the work area of HWND's monitor: left top width
 //                                      height, then the screen's dots per inch
+//
+// The probe is aware of each monitor's density, as the program is: what it
+// prints is in the screen's pixels, whatever the density.
 //
 //   FILTER: --pid N  --exe FILE.EXE  --class NAME  --title TEXT  --visible
 //
@@ -204,6 +208,11 @@ int Info(const Arguments& args) {
   Print("style=" + HandleText(reinterpret_cast<HWND>(static_cast<ULONG_PTR>(
                               static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE))))));
   Print("owner=" + (owner != nullptr ? HandleText(owner) : std::string("0")));
+  // The density the window is laid out for, and what it is aware of
+  // (0 nothing: the system scales it; 1 the system's; 2 its monitor's).
+  Print("dpi=" + std::to_string(GetDpiForWindow(window)));
+  Print("dpi_awareness=" + std::to_string(static_cast<int>(
+                               GetAwarenessFromDpiAwarenessContext(GetWindowDpiAwarenessContext(window)))));
   // The task bar names a window's button after the last owner of its
   // chain, when it has one.
   HWND root_owner = window;
@@ -506,6 +515,10 @@ int Run(int argc, wchar_t** argv) {
 }  // namespace probe
 
 int main() {
+  // Windows gives a program that is not aware of the density the figures of
+  // 96 dots per inch: the screen's density, and every other window's
+  // rectangle scaled to it. The probe reads what is on the screen.
+  SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
   int argc = 0;
   wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
   const int code = probe::Run(argc, argv);
