@@ -15,6 +15,9 @@
 namespace vcl::qt {
 namespace {
 
+// Qt's connection, for the process's whole life: on Wayland the application
+// is never torn down (QtPlatform::Shutdown leaves it to the process's end),
+// so the connection is never freed under the handler.
 std::atomic<wl_display*> display{nullptr};
 QtMessageHandler previous = nullptr;
 
