@@ -7,7 +7,7 @@ repo_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir=${MIN_MAX_BUILD_DIR:-$repo_root/build}
 
 # What the program needs to build and run.
-run_packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-private-dev libwayland-dev libxkbcommon-dev libgl-dev libxcb1-dev fonts-liberation)
+run_packages=(g++ cmake ninja-build pkg-config qt6-base-dev libwayland-dev libxkbcommon-dev libgl-dev libxcb1-dev fonts-liberation)
 # What the test suites and benchmarks need on top.
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev
   xvfb xauth openbox fluxbox xfwm4 icewm metacity xdotool xclip x11-utils x11-xkb-utils libxtst-dev imagemagick dpkg-dev file lintian

@@ -27,7 +27,14 @@ typed_at_start_lands_in_edit1
 made=$(windows_made)
 expect_eq "windows the program made: the main window only" "Form1" "$made"
 windows_watch_stop
-expect_eq "nothing on stderr at start" "" "$(cat "$(app_log)")"
+# sway 1.10 (wlroots 0.18) tells every client that the seat's keyboard has
+# no keymap in the instant between a virtual keyboard's arrival (each wtype
+# call brings one) and its keymap, and Qt answers each such notice with this
+# line. It comes from the test's keyboard, not from the program: that exact
+# line alone is let through.
+virtual_keyboard_notice='qt.qpa.wayland: unknown keymap format: 0'
+expect_eq "nothing on stderr at start (but the virtual keyboards' notices)" "" \
+  "$(grep -vxF "$virtual_keyboard_notice" "$(app_log)" || true)"
 app_kill
 
 tab_order_forwards_and_backwards

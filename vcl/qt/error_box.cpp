@@ -24,10 +24,8 @@
 #include "vcl/display_rules.h"
 #include "vcl/qt/activation.h"
 #include "vcl/qt/modal_loop.h"
-#ifdef MIN_MAX_HAVE_WAYLAND_KEYS
-#include "vcl/qt/wayland_keys.h"
-#endif
 #include "vcl/qt/text.h"
+#include "vcl/qt/wayland_keys.h"
 #include "vcl/qt/window.h"
 #include "vcl/qt/x11_watch.h"
 
@@ -92,9 +90,7 @@ class ErrorBox final : public QMessageBox {
     // would put on it. Each icon would also have left its scaled pixmaps in
     // Qt's pixmap cache for good, under a key no later box ever asks for.
     for (QAbstractButton* button : buttons()) button->setIcon(QIcon());
-#ifdef MIN_MAX_HAVE_WAYLAND_KEYS
     WatchWaylandKeys();
-#endif
   }
 
  protected:
@@ -114,7 +110,6 @@ class ErrorBox final : public QMessageBox {
     KeepTitleEmpty(*this);
   }
 
-#ifdef MIN_MAX_HAVE_WAYLAND_KEYS
   // The box hides itself here; what the compositor still sends it once it
   // has gone goes to the window under it.
   void done(int result) override {
@@ -122,7 +117,6 @@ class ErrorBox final : public QMessageBox {
     HideKeepingWaylandKeys(*this, under != nullptr ? under->windowHandle() : nullptr);
     QMessageBox::done(result);
   }
-#endif
 
   void keyPressEvent(QKeyEvent* event) override {
     if (event->matches(QKeySequence::Copy)) {

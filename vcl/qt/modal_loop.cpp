@@ -5,7 +5,6 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
-#include <qpa/qwindowsysteminterface.h>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -78,6 +77,12 @@ class Hold final : public QObject {
   }
 
   void Drop() { held_.clear(); }
+
+  void Take(QWindow& window, std::unique_ptr<QEvent> event) {
+    Install();
+    held_.push_back({QPointer<QWindow>(&window), std::move(event)});
+    DeliverSoon();
+  }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -188,8 +193,14 @@ void ModalLoop::EndInnermost() {
 
 void ModalLoop::ApplicationEnding() { Hold::Instance().Drop(); }
 
+void ModalLoop::TakeKey(QWindow& target, std::unique_ptr<QEvent> key) {
+  Hold::Instance().Take(target, std::move(key));
+}
+
 void ModalLoop::TakeInPendingInput() {
-  Hold::Instance().TakeIn([] { QWindowSystemInterface::flushWindowSystemEvents(QEventLoop::AllEvents); });
+  // One pass of the event loop hands out what the window system's queue
+  // holds (and reads what has arrived since); the input among it waits.
+  Hold::Instance().TakeIn([] { QCoreApplication::processEvents(QEventLoop::AllEvents); });
 }
 
 }  // namespace vcl::qt

@@ -10,8 +10,12 @@
 // loop (the window hidden, the window under it active again), it goes, in
 // the order it came, where it would have gone then: to the window it was
 // meant for, or to the window now being activated when that one is gone.
+#include <QEvent>
 #include <QEventLoop>
 #include <QPointer>
+#include <memory>
+
+class QWindow;
 
 namespace vcl::qt {
 
@@ -37,7 +41,24 @@ class ModalLoop {
   // handed out yet: it waits, as input does while a loop ends, and goes on
   // in order once control is back in a loop. For a window about to go, whose
   // input would otherwise be dropped once it is gone.
+  //
+  // The window system keeps sending keys to the window it believes has the
+  // keyboard until it has seen that window go. On X11 those sent later still
+  // name the window, which exists until it is destroyed, and the hold hands
+  // them on too. On Wayland Qt drops a key that arrives for a surface it
+  // has destroyed already, and a client cannot move the keyboard on before
+  // that: vcl/qt/wayland_keys.h catches them. (Unmapping first while keeping
+  // the surface would close that gap, but Qt then acknowledges
+  // configurations the compositor dropped with the unmap, a protocol error
+  // that ends the program; giving the keyboard to the next window before
+  // unmapping, on X11, races the window manager, which may then give it to
+  // nobody.)
   static void TakeInPendingInput();
+
+  // A key the window system sent that Qt did not hand out (vcl/qt/
+  // wayland_keys.h): it waits behind the input that waits already, and what
+  // Qt hands out after it waits behind it; then it goes to `target`.
+  static void TakeKey(QWindow& target, std::unique_ptr<QEvent> key);
 
  private:
   QEventLoop loop_;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "vcl/qt/built_in_images.h"
+#include "vcl/qt/compositor_gone.h"
 #include "vcl/qt/error_box.h"
 #include "vcl/qt/fonts.h"
 #include "vcl/qt/modal_loop.h"
@@ -124,6 +125,7 @@ void QtPlatform::Start(driver::PlatformEvents& events, const driver::Application
     const StartMessages messages(FromQt(QFileInfo(ToQt(programPath)).fileName()));
     ownedApp_ = std::make_unique<QApplication>(argc, argv);
   }
+  EndWithOneWhenCompositorGoes();
   // Asked now, the server's answers are in when the first window needs them.
   x11::PrefetchAtoms();
   // The font database's first reading takes a few milliseconds, which the

@@ -29,10 +29,11 @@
 #include "vcl/qt/controls.h"
 #include "vcl/qt/fonts.h"
 #include "vcl/qt/frame_extents.h"
-#include "vcl/qt/keyboard_handover.h"
 #include "vcl/qt/keys.h"
+#include "vcl/qt/modal_loop.h"
 #include "vcl/qt/text.h"
 #include "vcl/qt/upcall.h"
+#include "vcl/qt/wayland_keys.h"
 #include "vcl/qt/x11.h"
 #include "vcl/qt/x11_watch.h"
 
@@ -135,7 +136,7 @@ class NativeWindow final : public QWidget {
       // window type and the Motif hints.
       setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                      Qt::WindowCloseButtonHint);
-      PrepareKeyboardHandOvers();
+      WatchWaylandKeys();
     }
     setFocusPolicy(Qt::NoFocus);
     scroll_ = new QScrollArea(this);
@@ -342,7 +343,7 @@ class NativeWindow final : public QWidget {
         // Ready before the first dialog: one that keys typed ahead close at
         // once is gone before a keyboard made only with it has been told
         // where the keyboard is, and the keys sent to it would be lost.
-        PrepareKeyboardHandOvers();
+        WatchWaylandKeys();
         if (Blocked()) {
           // A window under a modal one passes the keyboard on to it, as
           // a disabled owner on Windows does.
@@ -594,7 +595,14 @@ class WindowPeer final : public driver::WindowPeer {
   driver::Margins FrameMargins() const override { return window_ ? window_->Frame() : driver::Margins{}; }
   void Show(driver::ShowState state) override { if (window_) window_->ShowAs(state); }
   void Hide() override {
-    if (window_) HideHandingKeyboardOn(*window_, window_->Owner());
+    if (!window_) return;
+    // What the window system has sent the window already, still in Qt's
+    // queue, would be dropped once the window is deleted (the Space after
+    // the Enter that closed a dialog, read while the dialog's loop was
+    // ending): it is taken in first, and goes to the window that takes over.
+    ModalLoop::TakeInPendingInput();
+    QWidget* owner = window_->Owner();
+    HideKeepingWaylandKeys(*window_, owner != nullptr ? owner->windowHandle() : nullptr);
   }
   bool Visible() const override { return window_ && window_->isVisible(); }
   void Activate() override { if (window_) window_->Activate(); }
