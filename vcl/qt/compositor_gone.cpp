@@ -2,7 +2,8 @@
 
 #include <QtGlobal>
 
-#if defined(MIN_MAX_HAVE_WAYLAND_CLIENT) && QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+#if defined(MIN_MAX_HAVE_WAYLAND_CLIENT)
+#include <poll.h>
 #include <wayland-client-core.h>
 
 #include <QGuiApplication>
@@ -15,20 +16,51 @@
 namespace vcl::qt {
 namespace {
 
+QtMessageHandler previous = nullptr;
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
 // Qt's connection, for the process's whole life: on Wayland the application
 // is never torn down (QtPlatform::Shutdown leaves it to the process's end),
 // so the connection is never freed under the handler.
 std::atomic<wl_display*> display{nullptr};
-QtMessageHandler previous = nullptr;
 
-// Qt marks the connection as broken before it says so and ends the
-// process: a message that comes while the connection has an error is Qt's
-// last, and the end it announces is made the program's own. The message's
-// text is not read, so Qt may word it as it likes.
+wl_display* Watched() {
+  auto* app = qGuiApp->nativeInterface<QNativeInterface::QWaylandApplication>();
+  return app != nullptr ? app->display() : nullptr;
+}
+
+// Qt marks its connection as broken before it says so.
+bool Gone() {
+  wl_display* connection = display.load();
+  return connection != nullptr && wl_display_get_error(connection) != 0;
+}
+#else
+// Built against a Qt that shows no one its connection (the package built
+// on Debian 12 runs on Debian 13's Qt 6.8 too): a connection of the
+// program's own to the same compositor, over which nothing is ever sent,
+// hangs up when the compositor goes, as Qt's does.
+std::atomic<wl_display*> display{nullptr};
+
+wl_display* Watched() {
+  if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return nullptr;
+  return wl_display_connect(nullptr);
+}
+
+bool Gone() {
+  wl_display* connection = display.load();
+  if (connection == nullptr) return false;
+  pollfd hung{wl_display_get_fd(connection), POLLIN, 0};
+  return poll(&hung, 1, 0) > 0 && (hung.revents & (POLLHUP | POLLERR)) != 0;
+}
+#endif
+
+// Qt ends the process once its connection has broken, right after saying
+// so: a message that comes while the connection is broken is Qt's last,
+// and the end it announces is made the program's own. The message's text is
+// not read, so Qt may word it as it likes.
 void Handler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
   previous(type, context, text);
-  wl_display* connection = display.load();
-  if (connection != nullptr && wl_display_get_error(connection) != 0) {
+  if (Gone()) {
     std::fflush(stderr);
     std::_Exit(1);
   }
@@ -39,10 +71,10 @@ void Handler(QtMsgType type, const QMessageLogContext& context, const QString& t
 void EndWithOneWhenCompositorGoes() {
   // Asked to, Qt 6.8 reconnects to a compositor that comes back instead of
   // ending: its messages meanwhile are no last word.
-  if (qEnvironmentVariableIsSet("QT_WAYLAND_RECONNECT") || display.load() != nullptr) return;
-  auto* app = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QWaylandApplication>() : nullptr;
-  if (app == nullptr || app->display() == nullptr) return;
-  display.store(app->display());
+  if (qEnvironmentVariableIsSet("QT_WAYLAND_RECONNECT") || display.load() != nullptr || qGuiApp == nullptr) return;
+  wl_display* watched = Watched();
+  if (watched == nullptr) return;
+  display.store(watched);
   previous = qInstallMessageHandler(&Handler);
 }
 

@@ -11,8 +11,7 @@ namespace vcl::qt {
 
 // Once the application stands: on native Wayland, Qt's last word on a
 // broken connection still goes to stderr, and the program then ends with 1.
-// Elsewhere, and with a Qt that has no public road to the compositor
-// connection (before 6.5, where Qt ends with 1 itself), nothing.
+// Elsewhere, nothing.
 void EndWithOneWhenCompositorGoes();
 
 }  // namespace vcl::qt
