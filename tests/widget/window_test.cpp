@@ -791,7 +791,8 @@ class WindowTest : public QObject {
   // that Xft.dpi gives), nothing is cut and nothing covered: every label's
   // ink ends short of the box beside it and of the window's edge, every
   // control lies inside the client area with no scroll bar, and the texts
-  // of the input dialog and of the error box fit their controls. The same
+  // of the input dialog and of the error boxes (one for a long entry) fit
+  // their controls and each box lies on its screen. The same
   // probe runs on X11 and Wayland in the end-to-end scale run.
   void nothingCutAtEveryScale_data() {
     QTest::addColumn<QString>("scale");
@@ -812,9 +813,10 @@ class WindowTest : public QObject {
     QVERIFY2(run.exitCode == 0, qPrintable(run.output + run.errors));
     QVERIFY2(run.output.startsWith(QStringLiteral("ratio %1 ").arg(ratio)), qPrintable(run.output));
     QVERIFY2(!run.output.contains(QLatin1String("fault:")), qPrintable(run.output));
-    // The dialog and the error box were both looked at.
-    QVERIFY2(run.output.contains(QLatin1String("dialog checked")) &&
-                 run.output.contains(QLatin1String("error box checked")),
+    // The dialog and both error boxes were looked at.
+    QVERIFY2(run.output.contains(QLatin1String("\ndialog checked\n")) &&
+                 run.output.contains(QLatin1String("\nerror box checked\n")) &&
+                 run.output.contains(QLatin1String("\nerror box of a long entry checked\n")),
              qPrintable(run.output + run.errors));
   }
 };
@@ -936,6 +938,11 @@ void Fault(const QString& what) {
   std::fflush(stdout);
 }
 
+// "W x H at X,Y", as the end-to-end scripts tell a frame.
+QString Described(const QRect& r) {
+  return QStringLiteral("%1 x %2 at %3,%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
+}
+
 QRect InWindow(QWidget* child, QWidget* window) { return QRect(child->mapTo(window, QPoint(0, 0)), child->size()); }
 
 // A modal box's texts fit their controls and the box lies inside it and on
@@ -968,18 +975,20 @@ void CheckBox(QWidget* box, const QString& name, const QString& shots) {
       Fault(QStringLiteral("%1: the button text \"%2\" is cut").arg(name, button->text()));
   }
   if (!box->screen()->availableGeometry().contains(box->frameGeometry()))
-    Fault(QStringLiteral("%1: partly off its screen").arg(name));
+    Fault(QStringLiteral("%1: partly off its screen (%2 in %3)")
+              .arg(name, Described(box->frameGeometry()), Described(box->screen()->availableGeometry())));
   if (shots != QLatin1String("-"))
     box->grab().save(shots + QStringLiteral("-%1.png").arg(QString(name).replace(u' ', u'-')));
   std::printf("%s checked\n", qPrintable(name));
   std::fflush(stdout);
 }
 
-// The window, the input dialog and the error box at the screen's scale:
-// prints the device pixel ratio and the client size, then a "fault:" line
-// for each text that is cut or covered, each control out of the client
-// area, a scroll bar, a window partly off its screen. Saves the pictures
-// as <shots>-window.png, -dialog.png, -error-box.png (none for "-"). With
+// The window, the input dialog and two error boxes (a short entry's and a
+// long one's) at the screen's scale: prints the device pixel ratio and the
+// client size, then a "fault:" line for each text that is cut or covered,
+// each control out of the client area, a scroll bar, a window or box partly
+// off its screen. Saves the pictures as <shots>-window.png, -dialog.png,
+// -error-box.png, -error-box-of-a-long-entry.png (none for "-"). With
 // MIN_MAX_PROBE_HOLD set, prints "ready" once the window is checked and
 // waits until that file exists, for a picture taken from outside.
 int ProbeLayout(const QString& shots) {
@@ -999,7 +1008,8 @@ int ProbeLayout(const QString& shots) {
     if (area->horizontalScrollBar()->isVisible() || area->verticalScrollBar()->isVisible())
       Fault(QStringLiteral("a scroll bar shows"));
   if (!window->screen()->availableGeometry().contains(window->frameGeometry()))
-    Fault(QStringLiteral("the window is partly off its screen"));
+    Fault(QStringLiteral("the window is partly off its screen (%1 in %2)")
+              .arg(Described(window->frameGeometry()), Described(window->screen()->availableGeometry())));
   const QRect client = window->rect();
   const QList<QWidget*> controls = widget_test::ClientControls(window);
   for (int i = 0; i < controls.size(); ++i)
@@ -1038,17 +1048,23 @@ int ProbeLayout(const QString& shots) {
     waited.start();
     while (!QFile::exists(QString::fromLocal8Bit(hold)) && waited.elapsed() < 30000) QTest::qWait(20);
   }
-  // The dialog, and the error box for a text that is no number.
-  OnNextModal([&](QWidget* dialog) {
-    CheckBox(dialog, QStringLiteral("dialog"), shots);
-    OnNextModal([&](QWidget* box) {
-      CheckBox(box, QStringLiteral("error box"), shots);
+  // The dialog, and the error box for a text that is no number; then the
+  // error box for the longest text the dialog takes, of a wide letter,
+  // which wraps into many lines.
+  const auto entered = [&](const QString& text, const QString& boxName, bool checkDialog) {
+    OnNextModal([&](QWidget* dialog) {
+      if (checkDialog) CheckBox(dialog, QStringLiteral("dialog"), shots);
+      OnNextModal([&](QWidget* box) {
+        CheckBox(box, boxName, shots);
+        PressKey(Qt::Key_Return);
+      });
+      TypeText(text);
       PressKey(Qt::Key_Return);
     });
-    TypeText(QStringLiteral("12a"));
-    PressKey(Qt::Key_Return);
-  });
-  QTest::mouseClick(NativeButton(Button1), Qt::LeftButton);
+    QTest::mouseClick(NativeButton(Button1), Qt::LeftButton);
+  };
+  entered(QStringLiteral("12a"), QStringLiteral("error box"), true);
+  entered(QString(255, u'W'), QStringLiteral("error box of a long entry"), false);
   std::printf("faults %d\n", layoutFaults);
   std::fflush(stdout);
   vcl::Halt();
