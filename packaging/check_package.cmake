@@ -77,11 +77,51 @@ foreach(path IN LISTS icon_paths)
 endforeach()
 
 # The software-centre entry. The validator fails on errors and warnings, and
-# with --strict on information too; a pedantic hint fails here as well.
+# with --strict on information too; a pedantic hint fails here as well, but
+# for what the installed AppStream's version finds in what the entry cannot
+# have otherwise:
+# - AppStream 1.0 wants a homepage for every application. The program has no
+#   public home yet, and an address that is not its own would send people
+#   elsewhere; AppStream lets a component without one say so to its
+#   validator (url-homepage-missing, a pedantic hint then), and its catalog
+#   builder warns (asv-url-homepage-missing).
+# - Before 1.0 (Debian 12: 0.16) AppStream does not know the <developer>
+#   element that 1.0 wants instead of <developer_name>: an unknown tag to the
+#   validator and to the catalog builder, and left out by the software
+#   centres of its time.
 find_program(APPSTREAMCLI appstreamcli)
 if(NOT APPSTREAMCLI)
   message(FATAL_ERROR "appstreamcli is not installed (Debian package appstream)")
 endif()
+execute_process(COMMAND ${APPSTREAMCLI} --version OUTPUT_VARIABLE appstream_version_text)
+string(REGEX MATCH "[0-9]+(\\.[0-9]+)+" appstream_version "${appstream_version_text}")
+if(appstream_version VERSION_GREATER_EQUAL 1.0)
+  set(validate_options --override=url-homepage-missing=pedantic)
+  set(expected_findings "\n *P: org\\.min_max\\.min_max:~: url-homepage-missing\n"
+                        "\n *W: asv-url-homepage-missing\n[^\n]*\n")
+else()
+  set(validate_options)
+  set(expected_findings "\n *I: org\\.min_max\\.min_max:[0-9]+: unknown-tag developer\n"
+                        "\n *I: asv-unknown-tag\n *`:[0-9]+` - developer\n")
+endif()
+string(ASCII 27 escape)
+# Sets `out_var` to the findings in an appstreamcli report but the expected
+# ones, and `expected_var` to whether it had one of those.
+function(unexpected_findings report out_var expected_var)
+  # Colours come whatever --no-color says.
+  string(REGEX REPLACE "${escape}\\[[0-9;]*m" "" report "\n${report}\n")
+  set(expected FALSE)
+  foreach(finding IN LISTS expected_findings)
+    if(report MATCHES "${finding}")
+      set(expected TRUE)
+      string(REGEX REPLACE "${finding}" "\n" report "${report}")
+    endif()
+  endforeach()
+  string(REGEX MATCHALL "\n *[EWIP]: [^\n]*" findings "${report}")
+  set(${out_var} "${findings}" PARENT_SCOPE)
+  set(${expected_var} ${expected} PARENT_SCOPE)
+endfunction()
+
 set(metainfo ${tree}/usr/share/metainfo/${METAINFO})
 foreach(check IN ITEMS validate validate-tree)
   if(check STREQUAL validate)
@@ -89,9 +129,12 @@ foreach(check IN ITEMS validate validate-tree)
   else()
     set(subject ${tree})   # the metainfo together with the desktop entry it names
   endif()
-  execute_process(COMMAND ${APPSTREAMCLI} ${check} --pedantic --strict --no-net --explain ${subject}
+  execute_process(COMMAND ${APPSTREAMCLI} ${check} --pedantic --strict --no-net --explain ${validate_options}
+                          ${subject}
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT rc EQUAL 0 OR "${out}${err}" MATCHES "(^|\n) *[EWIP]: ")
+  unexpected_findings("${out}${err}" findings expected)
+  # An expected finding of information fails --strict.
+  if((NOT rc EQUAL 0 AND NOT expected) OR findings)
     message(FATAL_ERROR "appstreamcli ${check} objects to ${subject} (${rc}):\n${out}${err}")
   endif()
 endforeach()
@@ -146,7 +189,8 @@ set(catalog ${BINARY_DIR}/package_check/catalog)
 execute_process(COMMAND ${APPSTREAMCLI} compose --no-net --no-color --print-report=full
                         --origin=min-max --result-root=${catalog} ${tree}
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT rc EQUAL 0 OR "${out}${err}" MATCHES "(^|\n) *[EWIP]: ")
+unexpected_findings("${out}${err}" findings expected)
+if(NOT rc EQUAL 0 OR findings)
   message(FATAL_ERROR "the catalog could not be made from the package (${rc}; appstreamcli compose "
                       "comes with the Debian package appstream-compose):\n${out}${err}")
 endif()
@@ -175,7 +219,16 @@ find_program(LINTIAN lintian)
 if(NOT LINTIAN)
   message(FATAL_ERROR "lintian is not installed (Debian package lintian)")
 endif()
-execute_process(COMMAND ${LINTIAN} --info --display-info ${debs} ${ddebs}
+# Lintian from Debian 13 on runs AppStream's validator over the package too,
+# without the word that the program has no homepage (see above): that one
+# finding it would make is the validator's, which passed above.
+set(lintian_options)
+execute_process(COMMAND lintian-explain-tags appstream-metadata-validation-failed
+                RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
+if(rc EQUAL 0)
+  set(lintian_options --suppress-tags appstream-metadata-validation-failed)
+endif()
+execute_process(COMMAND ${LINTIAN} --info --display-info ${lintian_options} ${debs} ${ddebs}
                 RESULT_VARIABLE rc OUTPUT_VARIABLE report ERROR_VARIABLE lintian_err)
 # Lintian fails when it finds an error, and also when it cannot run at all.
 if(NOT rc EQUAL 0 AND NOT report MATCHES "(^|\n)E: ")

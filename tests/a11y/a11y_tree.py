@@ -65,8 +65,23 @@ def descendants(acc):
         yield from descendants(child)
 
 
+def role_of(value):
+    """A role by its value, named by pyatspi's own table of the values: the
+    names at-spi2-core gives (getRoleName) change between its versions
+    ("push button" became "button"), the values do not."""
+    try:
+        return str(pyatspi.Role(int(value)))
+    except KeyError:
+        return f"role {int(value)}"
+
+
 def describe(acc):
-    return f"{acc.getRoleName()} {acc.name!r}" if acc is not None else "nothing"
+    return f"{role_of(acc.getRole())} {acc.name!r}" if acc is not None else "nothing"
+
+
+def shown(role, name):
+    """What describe() gives for an accessible of that role and name."""
+    return f"{role_of(role)} {name!r}"
 
 
 def the_app(pid):
@@ -123,29 +138,29 @@ def main():
     frame = wait_for("the main window is in the tree", lambda: top_window(app, "Form1"))
 
     print("--- the main window as a screen reader sees it")
-    check("the main window's role", "frame", frame.getRoleName())
+    check("the main window's role", role_of(pyatspi.ROLE_FRAME), role_of(frame.getRole()))
     heading = "Wyznaczanie minimum, maksimum oraz sredniej n"
-    check("the heading is a label", f"label {heading!r}",
+    check("the heading is a label", shown(pyatspi.ROLE_LABEL, heading),
           describe(one(frame, pyatspi.ROLE_LABEL, heading)))
     boxes = {}
     for name in ("Minimum", "Maksimum", "Srednia"):
         label = one(frame, pyatspi.ROLE_LABEL, name)
         box = one(frame, pyatspi.ROLE_TEXT, name)
-        check(f"a label {name!r}", f"label {name!r}", describe(label))
-        check(f"a text box named {name!r}", f"text {name!r}", describe(box))
+        check(f"a label {name!r}", shown(pyatspi.ROLE_LABEL, name), describe(label))
+        check(f"a text box named {name!r}", shown(pyatspi.ROLE_TEXT, name), describe(box))
         if label is None or box is None:
             continue
         boxes[name] = box
-        check(f"box {name!r} is labelled by its label", [f"label {name!r}"],
+        check(f"box {name!r} is labelled by its label", [shown(pyatspi.ROLE_LABEL, name)],
               related(box, pyatspi.RELATION_LABELLED_BY))
-        check(f"label {name!r} is the label for its box", [f"text {name!r}"],
+        check(f"label {name!r} is the label for its box", [shown(pyatspi.ROLE_TEXT, name)],
               related(label, pyatspi.RELATION_LABEL_FOR))
         check(f"box {name!r} is editable", True,
               "EditableText" in pyatspi.listInterfaces(box))
     buttons = {}
     for name in ("Wprowadz dane", "Oblicz", "Koniec"):
         buttons[name] = one(frame, pyatspi.ROLE_PUSH_BUTTON, name)
-        check(f"a push button {name!r}", f"push button {name!r}", describe(buttons[name]))
+        check(f"a push button {name!r}", shown(pyatspi.ROLE_PUSH_BUTTON, name), describe(buttons[name]))
     if None in buttons.values() or len(boxes) != 3:
         fatal("the window's controls are not all there; stopping before the entries")
     check("the focus is in box 'Minimum' at the start", True,
@@ -156,13 +171,13 @@ def main():
         press(buttons["Wprowadz dane"])
         dialog = wait_for("the input dialog opens", lambda: top_window(app, "Wprowadz liczbe"))
         if number == "3":
-            check("the input dialog's role", "dialog", dialog.getRoleName())
+            check("the input dialog's role", role_of(pyatspi.ROLE_DIALOG), role_of(dialog.getRole()))
             prompt = one(dialog, pyatspi.ROLE_LABEL, "Podaj liczbe n")
-            check("the dialog's prompt is a label", "label 'Podaj liczbe n'", describe(prompt))
+            check("the dialog's prompt is a label", shown(pyatspi.ROLE_LABEL, "Podaj liczbe n"), describe(prompt))
         entry = wait_for("the dialog's edit box is named by its prompt",
                          lambda: one(dialog, pyatspi.ROLE_TEXT, "Podaj liczbe n"))
         if number == "3":
-            check("the dialog's edit box is labelled by the prompt", ["label 'Podaj liczbe n'"],
+            check("the dialog's edit box is labelled by the prompt", [shown(pyatspi.ROLE_LABEL, "Podaj liczbe n")],
                   related(entry, pyatspi.RELATION_LABELLED_BY))
             check("the dialog's edit box has the focus", True,
                   wait_for("a control of the dialog has the focus", lambda: focused(dialog)) == entry)
@@ -186,9 +201,9 @@ def main():
     print("--- an error box, read and dismissed as a screen reader user does")
     enter("abc")
     alert = wait_for("an error box opens", lambda: top_window(app, "min_max"))
-    check("the error box's role", "alert", alert.getRoleName())
+    check("the error box's role", role_of(pyatspi.ROLE_ALERT), role_of(alert.getRole()))
     message = "'abc' is not a valid integer value."
-    check("the error box's message is a label in it", f"label {message!r}",
+    check("the error box's message is a label in it", shown(pyatspi.ROLE_LABEL, message),
           describe(one(alert, pyatspi.ROLE_LABEL, message)))
     ok = one(alert, pyatspi.ROLE_PUSH_BUTTON, "OK")
     check("the error box's OK button has the focus", True,

@@ -3,9 +3,11 @@
 # 1.25, 1.5, 1.75 and 2, and Xft.dpi 120, 144 and 192 (the root window's
 # resources, as xrdb sets them). At each, the widget suite's layout probe
 # (the program's window on the real backend) must find nothing cut or
-# covered in the window, the input dialog and the error box, and the frame
-# the window manager drew must lie on the 1024x768 screen. A picture of the
-# screen at each scale goes to artifacts/, beside the probe's own.
+# covered in the window, the input dialog and the error boxes (one for a
+# long entry, wrapped into many lines) and none of them off the screen, and
+# the frame the window manager drew must lie on the 1024x768 screen. A
+# picture of the screen at each scale goes to artifacts/, beside the
+# probe's own.
 # Usage: scales.sh <widget_window> <artifacts folder>
 set -euo pipefail
 E2E_NAME=scales

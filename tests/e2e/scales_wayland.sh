@@ -3,7 +3,7 @@
 # screen: a headless sway whose output has scale 2. The widget suite's
 # layout probe (the program's window on the real backend, run under the
 # program's name so that sway floats it as it floats the program) must find
-# nothing cut or covered in the window, the input dialog and the error box,
+# nothing cut or covered in the window, the input dialog and the error boxes,
 # at a device pixel ratio of 2, and the window, its frame included, must lie
 # on the output. The screen's picture goes to artifacts/, beside the probe's.
 # Usage: scales_wayland.sh <widget_window> <artifacts folder>

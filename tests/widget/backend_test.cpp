@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -145,8 +146,17 @@ class BackendTest : public QObject {
     const QString fixed = vcl::qt::ResolveFontFamily("No Such Face", vcl::TFontFamily::Fixed);
     for (const QString& family : {sans, serif, fixed}) QVERIFY2(QFontDatabase::hasFamily(family), qPrintable(family));
     QVERIFY2(serif != sans, qPrintable(serif));
-    QVERIFY2(QFontDatabase::isFixedPitch(fixed), qPrintable(fixed));
-    QVERIFY2(!QFontDatabase::isFixedPitch(sans), qPrintable(sans));
+    // Told by the glyphs' advances, not by QFontDatabase::isFixedPitch:
+    // fontconfig marks some monospaced faces (Noto Sans Mono) as proportional.
+    const auto monospaced = [](const QString& family) {
+      QFont font(family);
+      font.setPixelSize(20);
+      const QFontMetrics metrics(font);
+      return metrics.horizontalAdvance(u'i') == metrics.horizontalAdvance(u'M') &&
+             metrics.horizontalAdvance(u'M') == metrics.horizontalAdvance(u'.');
+    };
+    QVERIFY2(monospaced(fixed), qPrintable(fixed));
+    QVERIFY2(!monospaced(sans), qPrintable(sans));
     // ToQFont takes the font's own family.
     vcl::TFont font;
     font.Name = "No Such Face";

@@ -9,10 +9,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -25,6 +27,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "numbers/number_list.h"
 #include "vcl/dialogs.h"
@@ -760,11 +763,12 @@ class WindowTest : public QObject {
     };
     // Device pixel ratio; outer frame in design pixels; client width in
     // design pixels and in the grabbed picture's pixels; the ink of
-    // "Maksimum" and its right end; the left edge of the box beside it.
+    // "Maksimum" and its right end; the left edge of the box beside it; the
+    // ink of that text in the label's font at twice the run's ratio.
     const QStringList one = probe(QStringLiteral("1"));
     const QStringList two = probe(QStringLiteral("2"));
     const QString both = one.join(u' ') + QStringLiteral(" / ") + two.join(u' ');
-    QVERIFY2(one.size() == 7 && two.size() == 7, qPrintable(both));
+    QVERIFY2(one.size() == 8 && two.size() == 8, qPrintable(both));
     QCOMPARE(one[0], QStringLiteral("1"));
     QCOMPARE(two[0], QStringLiteral("2"));
     // At the design's own measures the window is as designed; at 2 its
@@ -773,9 +777,11 @@ class WindowTest : public QObject {
     const QStringList grown = two[1].split(u'x');
     QVERIFY2(grown.size() == 2 && grown[0].toInt() >= 400 && grown[1].toInt() >= 235, qPrintable(both));
     for (const QStringList& run : {one, two}) QCOMPARE(run[3].toInt(), run[0].toInt() * run[2].toInt());
-    // Twice as wide, but for what hinting at 96 dpi rounds to whole pixels.
+    // At 2 the text is as large as the design's font draws it at twice the
+    // pixels, whatever the face: not 2 x its width at 1, where hinting moves
+    // each glyph to whole pixels, by a tenth of the word in some faces.
     const int inkOne = one[4].toInt(), inkTwo = two[4].toInt();
-    QVERIFY2(inkOne > 30 && qAbs(inkTwo - 2 * inkOne) <= inkOne / 5, qPrintable(both));
+    QVERIFY2(inkOne > 30 && qAbs(inkTwo - one[7].toInt()) <= 2, qPrintable(both));
     // The ink stays left of the edit box beside it, in the picture's pixels.
     QCOMPARE(one[6].toInt(), 88);
     QVERIFY2(one[5].toInt() < one[6].toInt() && two[5].toInt() < two[6].toInt(), qPrintable(both));
@@ -785,7 +791,8 @@ class WindowTest : public QObject {
   // that Xft.dpi gives), nothing is cut and nothing covered: every label's
   // ink ends short of the box beside it and of the window's edge, every
   // control lies inside the client area with no scroll bar, and the texts
-  // of the input dialog and of the error box fit their controls. The same
+  // of the input dialog and of the error boxes (one for a long entry) fit
+  // their controls and each box lies on its screen. The same
   // probe runs on X11 and Wayland in the end-to-end scale run.
   void nothingCutAtEveryScale_data() {
     QTest::addColumn<QString>("scale");
@@ -806,9 +813,10 @@ class WindowTest : public QObject {
     QVERIFY2(run.exitCode == 0, qPrintable(run.output + run.errors));
     QVERIFY2(run.output.startsWith(QStringLiteral("ratio %1 ").arg(ratio)), qPrintable(run.output));
     QVERIFY2(!run.output.contains(QLatin1String("fault:")), qPrintable(run.output));
-    // The dialog and the error box were both looked at.
-    QVERIFY2(run.output.contains(QLatin1String("dialog checked")) &&
-                 run.output.contains(QLatin1String("error box checked")),
+    // The dialog and both error boxes were looked at.
+    QVERIFY2(run.output.contains(QLatin1String("\ndialog checked\n")) &&
+                 run.output.contains(QLatin1String("\nerror box checked\n")) &&
+                 run.output.contains(QLatin1String("\nerror box of a long entry checked\n")),
              qPrintable(run.output + run.errors));
   }
 };
@@ -850,21 +858,9 @@ int EndByRoad(const QString& road) {
   vcl::Halt();
 }
 
-// The window at the screen's scale: prints the device pixel ratio, the outer
-// frame, the client width in design pixels and in the grabbed picture, the
-// width and the right end of the ink of "Maksimum", and the left edge of
-// the box beside it in the picture; saves the picture.
-int ProbeScale(const QString& shotPath) {
-  Application->Initialize();
-  Application->CreateForm(Form1);
-  Form1->Show();
-  if (!QTest::qWaitForWindowExposed(NativeWindow())) return 1;
-  const QImage image = NativeWindow()->grab().toImage();
-  image.save(shotPath);
-  const qreal ratio = image.devicePixelRatio();
-  const QRect label = Native(Label3)->geometry();
-  const QRect area(QPoint(int(label.left() * ratio), int(label.top() * ratio)),
-                   QSize(int(label.width() * ratio), int(label.height() * ratio)));
+// The columns from the leftmost to the rightmost dark pixel (text) of
+// `image` within `area`, in the picture's pixels; an empty span where none.
+std::pair<int, int> InkColumns(const QImage& image, const QRect& area) {
   int left = area.right(), right = area.left();
   for (int y = area.top(); y <= area.bottom(); ++y) {
     for (int x = area.left(); x <= area.right(); ++x) {
@@ -874,9 +870,50 @@ int ProbeScale(const QString& shotPath) {
       }
     }
   }
+  return {left, right};
+}
+
+// How wide the ink of `text` is in `font` drawn with `ratio` device pixels
+// to each pixel, unhinted, as Qt draws text on a scaled screen.
+int InkWidthDrawnAt(const QString& text, QFont font, qreal ratio) {
+  font.setHintingPreference(QFont::PreferNoHinting);
+  const QFontMetrics metrics(font);
+  const QSize size(metrics.horizontalAdvance(text) + 2 * metrics.height(), 2 * metrics.height());
+  QImage picture(size * ratio, QImage::Format_RGB32);
+  picture.setDevicePixelRatio(ratio);
+  picture.fill(Qt::white);
+  {
+    QPainter painter(&picture);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QPoint(metrics.height(), metrics.height() + metrics.ascent() / 2), text);
+  }
+  const auto [left, right] = InkColumns(picture, picture.rect());
+  return right - left + 1;
+}
+
+// The window at the screen's scale: prints the device pixel ratio, the outer
+// frame, the client width in design pixels and in the grabbed picture, the
+// width and the right end of the ink of "Maksimum", the left edge of the
+// box beside it in the picture, and how wide the ink of that text is in the
+// label's font at twice this ratio; saves the picture.
+int ProbeScale(const QString& shotPath) {
+  Application->Initialize();
+  Application->CreateForm(Form1);
+  Form1->Show();
+  if (!QTest::qWaitForWindowExposed(NativeWindow())) return 1;
+  const QImage image = NativeWindow()->grab().toImage();
+  image.save(shotPath);
+  const qreal ratio = image.devicePixelRatio();
+  const auto* label = qobject_cast<QLabel*>(Native(Label3));
+  const QRect g = label->geometry();
+  const auto [left, right] = InkColumns(
+      image, QRect(QPoint(int(g.left() * ratio), int(g.top() * ratio)),
+                   QSize(int(g.width() * ratio), int(g.height() * ratio))));
   const QRect frame = NativeWindow()->frameGeometry();
-  std::printf("%g %dx%d %d %d %d %d %d\n", ratio, frame.width(), frame.height(), NativeWindow()->width(),
-              image.width(), right - left + 1, right, int(Native(Edit2)->x() * ratio));
+  std::printf("%g %dx%d %d %d %d %d %d %d\n", ratio, frame.width(), frame.height(), NativeWindow()->width(),
+              image.width(), right - left + 1, right, int(Native(Edit2)->x() * ratio),
+              InkWidthDrawnAt(label->text(), label->font(), 2 * ratio));
   std::fflush(stdout);
   vcl::Halt();
 }
@@ -899,6 +936,11 @@ void Fault(const QString& what) {
   ++layoutFaults;
   std::printf("fault: %s\n", qPrintable(what));
   std::fflush(stdout);
+}
+
+// "W x H at X,Y", as the end-to-end scripts tell a frame.
+QString Described(const QRect& r) {
+  return QStringLiteral("%1 x %2 at %3,%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
 }
 
 QRect InWindow(QWidget* child, QWidget* window) { return QRect(child->mapTo(window, QPoint(0, 0)), child->size()); }
@@ -933,18 +975,20 @@ void CheckBox(QWidget* box, const QString& name, const QString& shots) {
       Fault(QStringLiteral("%1: the button text \"%2\" is cut").arg(name, button->text()));
   }
   if (!box->screen()->availableGeometry().contains(box->frameGeometry()))
-    Fault(QStringLiteral("%1: partly off its screen").arg(name));
+    Fault(QStringLiteral("%1: partly off its screen (%2 in %3)")
+              .arg(name, Described(box->frameGeometry()), Described(box->screen()->availableGeometry())));
   if (shots != QLatin1String("-"))
     box->grab().save(shots + QStringLiteral("-%1.png").arg(QString(name).replace(u' ', u'-')));
   std::printf("%s checked\n", qPrintable(name));
   std::fflush(stdout);
 }
 
-// The window, the input dialog and the error box at the screen's scale:
-// prints the device pixel ratio and the client size, then a "fault:" line
-// for each text that is cut or covered, each control out of the client
-// area, a scroll bar, a window partly off its screen. Saves the pictures
-// as <shots>-window.png, -dialog.png, -error-box.png (none for "-"). With
+// The window, the input dialog and two error boxes (a short entry's and a
+// long one's) at the screen's scale: prints the device pixel ratio and the
+// client size, then a "fault:" line for each text that is cut or covered,
+// each control out of the client area, a scroll bar, a window or box partly
+// off its screen. Saves the pictures as <shots>-window.png, -dialog.png,
+// -error-box.png, -error-box-of-a-long-entry.png (none for "-"). With
 // MIN_MAX_PROBE_HOLD set, prints "ready" once the window is checked and
 // waits until that file exists, for a picture taken from outside.
 int ProbeLayout(const QString& shots) {
@@ -964,7 +1008,8 @@ int ProbeLayout(const QString& shots) {
     if (area->horizontalScrollBar()->isVisible() || area->verticalScrollBar()->isVisible())
       Fault(QStringLiteral("a scroll bar shows"));
   if (!window->screen()->availableGeometry().contains(window->frameGeometry()))
-    Fault(QStringLiteral("the window is partly off its screen"));
+    Fault(QStringLiteral("the window is partly off its screen (%1 in %2)")
+              .arg(Described(window->frameGeometry()), Described(window->screen()->availableGeometry())));
   const QRect client = window->rect();
   const QList<QWidget*> controls = widget_test::ClientControls(window);
   for (int i = 0; i < controls.size(); ++i)
@@ -1003,17 +1048,23 @@ int ProbeLayout(const QString& shots) {
     waited.start();
     while (!QFile::exists(QString::fromLocal8Bit(hold)) && waited.elapsed() < 30000) QTest::qWait(20);
   }
-  // The dialog, and the error box for a text that is no number.
-  OnNextModal([&](QWidget* dialog) {
-    CheckBox(dialog, QStringLiteral("dialog"), shots);
-    OnNextModal([&](QWidget* box) {
-      CheckBox(box, QStringLiteral("error box"), shots);
+  // The dialog, and the error box for a text that is no number; then the
+  // error box for the longest text the dialog takes, of a wide letter,
+  // which wraps into many lines.
+  const auto entered = [&](const QString& text, const QString& boxName, bool checkDialog) {
+    OnNextModal([&](QWidget* dialog) {
+      if (checkDialog) CheckBox(dialog, QStringLiteral("dialog"), shots);
+      OnNextModal([&](QWidget* box) {
+        CheckBox(box, boxName, shots);
+        PressKey(Qt::Key_Return);
+      });
+      TypeText(text);
       PressKey(Qt::Key_Return);
     });
-    TypeText(QStringLiteral("12a"));
-    PressKey(Qt::Key_Return);
-  });
-  QTest::mouseClick(NativeButton(Button1), Qt::LeftButton);
+    QTest::mouseClick(NativeButton(Button1), Qt::LeftButton);
+  };
+  entered(QStringLiteral("12a"), QStringLiteral("error box"), true);
+  entered(QString(255, u'W'), QStringLiteral("error box of a long entry"), false);
   std::printf("faults %d\n", layoutFaults);
   std::fflush(stdout);
   vcl::Halt();

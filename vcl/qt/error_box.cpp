@@ -23,6 +23,7 @@
 
 #include "vcl/display_rules.h"
 #include "vcl/qt/activation.h"
+#include "vcl/qt/frame_extents.h"
 #include "vcl/qt/modal_loop.h"
 #include "vcl/qt/text.h"
 #include "vcl/qt/wayland_keys.h"
@@ -99,12 +100,41 @@ class ErrorBox final : public QMessageBox {
     setIconPixmap(StopIcon(style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this), devicePixelRatio()));
     // Qt wraps the text at half the screen's width, 500 pixels at most,
     // and at word boundaries only.
-    if (auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label")); label != nullptr) {
-      const QScreen* screen = this->screen();
-      const int lineWidth = screen != nullptr ? qMin(screen->availableGeometry().width() / 2, 500) : 500;
-      label->setText(WithBreaksInLongWords(message_, label->fontMetrics(), lineWidth / 2));
-    }
+    auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    const QScreen* screen = this->screen();
+    const QRect area = screen != nullptr ? screen->availableGeometry() : QRect();
+    int widest = (area.isEmpty() ? 500 : qMin(area.width() / 2, 500)) / 2;
+    if (label != nullptr) label->setText(WithBreaksInLongWords(message_, label->fontMetrics(), widest));
     QMessageBox::showEvent(event);
+    // A long message wrapped that narrow can make the box taller than the
+    // screen (a long entry on a small or scaled one): its lines widen until
+    // the box with its frame fits, as far as the screen is wide. Setting the
+    // text sizes the box anew.
+    if (label != nullptr && !area.isEmpty()) {
+      const QMargins frame = LastKnownFrame();
+      const auto fits = [&] {
+        return height() + frame.top() + frame.bottom() <= area.height() &&
+               width() + frame.left() + frame.right() <= area.width();
+      };
+      const int step = qMax(1, area.width() / 8);
+      bool widened = false;
+      while (!fits() && widest + step < area.width()) {
+        const int before = widest;
+        widest += step;
+        setText(WithBreaksInLongWords(message_, label->fontMetrics(), widest));
+        if (width() + frame.left() + frame.right() > area.width()) {
+          widest = before;
+          setText(WithBreaksInLongWords(message_, label->fontMetrics(), widest));
+          break;
+        }
+        widened = true;
+      }
+      if (widened) {
+        // Placed anew for its new size, as QDialog placed it for the old one.
+        adjustPosition(parentWidget());
+        setAttribute(Qt::WA_Moved, false);
+      }
+    }
     // An empty title (a program file named ".hidden") is shown as it is.
     // The native window is final only now, just before it is mapped.
     KeepTitleEmpty(*this);

@@ -274,5 +274,6 @@ expect_layout_probe_clean() { # name status output ratio
   grep -q '^ratio ' "$3" || die "$1: the probe said nothing of the screen"
   [ "$(awk '/^ratio / { print $2 }' "$3")" = "$4" ] || die "$1: not drawn at a device pixel ratio of $4"
   grep -q '^fault:' "$3" && die "$1: $(grep '^fault:' "$3" | tr '\n' ' ')"
-  grep -qx 'dialog checked' "$3" && grep -qx 'error box checked' "$3" || die "$1: a box was not checked"
+  grep -qx 'dialog checked' "$3" && grep -qx 'error box checked' "$3" &&
+    grep -qx 'error box of a long entry checked' "$3" || die "$1: a box was not checked"
 }
