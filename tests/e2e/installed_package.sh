@@ -39,7 +39,7 @@ koniec_with_numbers_entered
 # promises on this one's, the compositor's going included.
 step "the installed program's ends on native Wayland"
 expect_true "every end on Wayland (tests/wayland/program_ends.sh)" \
-  bash "$here/../wayland/program_ends.sh" "$installed" "$E2E_ARTIFACTS/installed_package-wayland"
+  bash "$here/../wayland/program_ends.sh" "$installed" "$E2E_ARTIFACTS/installed_package.wayland"
 
 step "apt removes it again"
 remove_package
