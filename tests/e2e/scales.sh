@@ -7,10 +7,11 @@
 # long entry, wrapped into many lines) and none of them off the screen, and
 # the frame the window manager drew must lie on the 1024x768 screen.
 # Then, each in a session of its own, screens the window does not fit:
-# QT_SCALE_FACTOR 3 on 1280x1024 and 320x240 at 1. There the window is cut
-# to the screen, its frame as wide as the screen, and on 320x240 it scrolls
-# over the rest, every control reachable by the scroll bars and each focus
-# Tab moves to brought into view (the probe checks it).
+# QT_SCALE_FACTOR 3 on 1280x1024, and 320x240 at 1 and 1.25. There the
+# window is cut to the screen, its frame as wide as the screen, and on
+# 320x240 it scrolls over the rest, every control reachable by the scroll
+# bars and each focus Tab moves to brought into view (at 1.25 the buttons
+# stand past the cut; the probe checks it).
 # A picture of the screen at each scale goes to artifacts/, beside the
 # probe's own.
 # Usage: scales.sh <widget_window> <artifacts folder>
@@ -64,11 +65,11 @@ for scale in ${SCALES:-1.25 1.5 1.75 2 dpi:120 dpi:144 dpi:192}; do
       awk -v w="$width" -v s="$screen_width" -v f="$factor" 'BEGIN { exit !(s - w <= 2 * f) }'
     scrolls=no
     grep -q '^scrolls ' "$out" && scrolls=yes
-    expect_eq "$name: the window scrolls" "$([ "$how" = scrolls ] && echo yes || echo no)" "$scrolls"
+    expect_eq "$name: whether the window scrolls" "$([ "$how" = scrolls ] && echo yes || echo no)" "$scrolls"
   fi
 done
 if [ -z "${SCALES_SCREEN:-}" ]; then
-  for small in 1280x1024:3:cut 320x240:1:scrolls; do
+  for small in 1280x1024:3:cut "320x240:1 1.25:scrolls"; do
     step "screen ${small%%:*}"
     status=0
     SCALES_SCREEN=$small bash "${BASH_SOURCE[0]}" "$E2E_PROGRAM" "$E2E_ARTIFACTS" || status=$?
