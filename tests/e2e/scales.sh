@@ -17,7 +17,7 @@
 # Usage: scales.sh <widget_window> <artifacts folder>
 set -euo pipefail
 # SCALES_SCREEN=WxH:SCALES:HOW for one of the small screens (HOW: "cut", or
-# "scrolls" for a window that also scrolls), run by this script itself.
+# "scrolls" for a window that must also scroll), run by this script itself.
 screen=1024x768 how=""
 if [ -n "${SCALES_SCREEN:-}" ]; then
   IFS=: read -r screen SCALES how <<<"$SCALES_SCREEN"
@@ -63,9 +63,11 @@ for scale in ${SCALES:-1.25 1.5 1.75 2 dpi:120 dpi:144 dpi:192}; do
     # Within the rounding of the frame and the screen to whole pixels at the scale.
     expect_true "$name: the frame as wide as the screen ($width of $screen_width)" \
       awk -v w="$width" -v s="$screen_width" -v f="$factor" 'BEGIN { exit !(s - w <= 2 * f) }'
-    scrolls=no
-    grep -q '^scrolls ' "$out" && scrolls=yes
-    expect_eq "$name: whether the window scrolls" "$([ "$how" = scrolls ] && echo yes || echo no)" "$scrolls"
+    # Whether a window cut only a little scrolls depends on the faces; on
+    # 320x240 it must.
+    if [ "$how" = scrolls ]; then
+      expect_true "$name: the window scrolls" grep -q '^scrolls ' "$out"
+    fi
   fi
 done
 if [ -z "${SCALES_SCREEN:-}" ]; then
