@@ -161,19 +161,24 @@ driver::Rect TForm::PlacedBounds() const {
     outer.Width = Scaled(outer.Width - frame.Left - frame.Right, layoutScale_) + frame.Left + frame.Right;
     outer.Height = Scaled(outer.Height - frame.Top - frame.Bottom, layoutScale_) + frame.Top + frame.Bottom;
   }
-  if (position_ == poScreenCenter) {
-    const driver::Rect area = ThePlatform().WorkArea(owner_ != nullptr ? owner_->WindowHandle() : nullptr);
-    outer.Left = std::max(area.Left, area.Left + (area.Width - outer.Width) / 2);
-    outer.Top = std::max(area.Top, area.Top + (area.Height - outer.Height) / 2);
+  const bool centred = position_ == poScreenCenter;
+  const driver::Rect area =
+      ThePlatform().WorkArea(centred ? (owner_ != nullptr ? owner_->WindowHandle() : nullptr) : window_.get());
+  // A window larger than its screen's free area, with its frame (a small
+  // screen, a large scale), is cut to that area, so that its title bar and
+  // its edges stay on the screen: its client area scrolls over the rest.
+  outer.Width = std::min(outer.Width, area.Width);
+  outer.Height = std::min(outer.Height, area.Height);
+  if (centred) {
+    outer.Left = area.Left + (area.Width - outer.Width) / 2;
+    outer.Top = area.Top + (area.Height - outer.Height) / 2;
     return outer;
   }
   // Where its position would put the window partly off its screen (the
   // stored one can, on a small screen at a large scale), it moves inside
-  // the screen's free area and keeps its size; one larger than that area
-  // keeps its top left corner, and so its title bar, on the screen.
-  const driver::Rect area = ThePlatform().WorkArea(window_.get());
-  outer.Left = std::max(area.Left, std::min(outer.Left, area.Left + area.Width - outer.Width));
-  outer.Top = std::max(area.Top, std::min(outer.Top, area.Top + area.Height - outer.Height));
+  // the screen's free area and keeps its size.
+  outer.Left = std::clamp(outer.Left, area.Left, area.Left + area.Width - outer.Width);
+  outer.Top = std::clamp(outer.Top, area.Top, area.Top + area.Height - outer.Height);
   return outer;
 }
 

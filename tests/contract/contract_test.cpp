@@ -742,6 +742,25 @@ TEST_F(Contract, AnAreaLargerThanTheViewShowsItsTopLeftPart) {
       << ::testing::PrintToString(user->ShownAt(*form.button1));
 }
 
+// A window larger than its screen is given the screen's whole free area by
+// the core: it shows at exactly that frame, and its scroll bars reach the
+// farthest control.
+TEST_F(Contract, AWindowGivenTheWholeWorkAreaShowsThereAndScrollsToItsFarthestControl) {
+  const Rect area = platform->WorkArea(nullptr);
+  SmallForm form({}, area);
+  const Rect far{area.Width + 100, area.Height + 100, 75, 23};
+  form.button2->SetBounds(far);
+  form.window->SetContentExtent({far.Left + far.Width, far.Top + far.Height});
+  ASSERT_TRUE(form.ShowAndActivate());
+  EXPECT_TRUE(user->WaitUntil([&] { return form.window->Bounds() == area; }))
+      << ::testing::PrintToString(form.window->Bounds()) << " in " << ::testing::PrintToString(area);
+  EXPECT_TRUE(user->WaitUntil([&] { return user->ScrollBarsShown(*form.window) == contract::NativeUser::ScrollBars{true, true}; }));
+  form.window->ScrollIntoView(far);
+  const Rect view = user->ContentView(*form.window);
+  EXPECT_TRUE(user->WaitUntil([&] { return Contains(view, user->ShownAt(*form.button2)); }))
+      << ::testing::PrintToString(user->ShownAt(*form.button2)) << " in " << ::testing::PrintToString(view);
+}
+
 // ---- screen readers --------------------------------------------------------------
 
 // A box linked to a label by the label's id is named by it for a screen

@@ -131,13 +131,15 @@ TEST_F(FitToText, TheLabelsTextsAreAnnouncedBeforeTheWindowIsMade) {
   EXPECT_EQ(form->Heading->Width(), 6 * 19);  // measured all the same
 }
 
+// Partly off its screen, a window moves inside the work area keeping its
+// size; larger than that area, it is cut to it.
 TEST_F(FitToText, AWindowPartlyOffItsScreenMovesInsideTheWorkAreaKeepingItsSize) {
   struct Case {
     fake::Rect area;
     fake::Rect expected;
   };
   for (const Case& c : {Case{{0, 0, 1024, 740}, {71, 186, 208, 137}}, Case{{0, 0, 250, 280}, {42, 143, 208, 137}},
-                        Case{{10, 20, 100, 100}, {10, 20, 208, 137}}}) {
+                        Case{{10, 20, 100, 100}, {10, 20, 100, 100}}}) {
     SCOPED_TRACE(c.area.Width);
     CoreTest::TearDown();
     CoreTest::SetUp();
@@ -145,6 +147,16 @@ TEST_F(FitToText, AWindowPartlyOffItsScreenMovesInsideTheWorkAreaKeepingItsSize)
     Show(6);
     EXPECT_EQ(Window().bounds, c.expected);
   }
+}
+
+// A layout grown for its text past the screen's free area is cut to it:
+// the frame on the screen, the rest of the layout scrolled to.
+TEST_F(FitToText, ALayoutGrownPastTheWorkAreaIsCutToIt) {
+  fake->workArea = {0, 0, 230, 160};
+  TFitForm* form = Show(9);
+  EXPECT_EQ(Window().bounds, (fake::Rect{0, 0, 230, 160}));
+  EXPECT_GT(Right(*form->Button), Window().ClientSize().Width);
+  EXPECT_TRUE(Window().ScrollBarsShown());
 }
 
 }  // namespace

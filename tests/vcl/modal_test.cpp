@@ -110,7 +110,7 @@ TEST_F(Modal, TheDialogIsAFixedDialogOverTheActiveWindowWithPromptBoxAndButtons)
 
 // The client area holds the controls with the dialog's margins; the frame
 // the platform draws comes around it, and the whole is centred on the work
-// area, but never above its top or left of its left edge.
+// area; one larger than that area is cut to it and scrolls.
 TEST_F(Modal, TheDialogIsCentredOnTheWorkAreaAndNeverAboveOrLeftOfIt) {
   struct Case {
     vcl::driver::Rect area;
@@ -123,14 +123,15 @@ TEST_F(Modal, TheDialogIsCentredOnTheWorkAreaAndNeverAboveOrLeftOfIt) {
       const FakeWindow& dialog = Dialog();
       const auto& b = dialog.bounds;
       const int clientRight = std::max(Ok().bounds.Left + Ok().bounds.Width, Cancel().bounds.Left + Cancel().bounds.Width);
-      EXPECT_GT(b.Width - dialog.frame.Left - dialog.frame.Right, clientRight);
-      EXPECT_EQ(b.Width - dialog.frame.Left - dialog.frame.Right - clientRight, Ok().bounds.Left);  // buttons centred
       if (c.fits) {
+        EXPECT_GT(b.Width - dialog.frame.Left - dialog.frame.Right, clientRight);
+        EXPECT_EQ(b.Width - dialog.frame.Left - dialog.frame.Right - clientRight, Ok().bounds.Left);  // buttons centred
         EXPECT_LE(std::abs((b.Left - c.area.Left) - (c.area.Left + c.area.Width - b.Left - b.Width)), 1);
         EXPECT_LE(std::abs((b.Top - c.area.Top) - (c.area.Top + c.area.Height - b.Top - b.Height)), 1);
+        EXPECT_FALSE(dialog.ScrollBarsShown());
       } else {
-        EXPECT_EQ(b.Left, c.area.Left);
-        EXPECT_EQ(b.Top, c.area.Top);
+        EXPECT_EQ(b, c.area);
+        EXPECT_TRUE(dialog.ScrollBarsShown());
       }
     });
   }

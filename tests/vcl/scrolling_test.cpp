@@ -144,6 +144,53 @@ TEST_F(Scrolling, AWindowGoingTellsNoExtentOnTheWay) {
   EXPECT_EQ(fake->log.back(), "DestroyWindow ");
 }
 
+struct CutCase {
+  const char* name;
+  Rect area;      // the screen's free area
+  Rect expected;  // the window's outer frame
+  bool bars;
+};
+void PrintTo(const CutCase& c, std::ostream* os) { *os << c.name; }
+
+class LargerThanItsScreen : public Scrolling, public ::testing::WithParamInterface<CutCase> {};
+
+// A window that does not fit its screen's free area with its frame is cut
+// to it, on that area; its client area scrolls over what the cut leaves
+// out, and the keyboard brings each control into view.
+TEST_P(LargerThanItsScreen, IsCutToTheWorkAreaAndScrollsOverTheRest) {
+  const CutCase& c = GetParam();
+  fake->workArea = c.area;
+  ShowAndActivate();
+  EXPECT_EQ(Window().bounds, c.expected);
+  EXPECT_EQ(form->Width(), c.expected.Width);
+  EXPECT_EQ(Window().contentExtent, (Size{289, 117})) << "the controls stay where they are";
+  EXPECT_EQ(Window().ScrollBarsShown(), c.bars);
+  Window().KeyDown(Key::Tab);
+  Window().KeyDown(Key::Tab);
+  ASSERT_TRUE(button->Focused());
+  EXPECT_EQ(Window().ScrolledTo(), Window().controls.at(2)) << "the button, right of the cut";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, LargerThanItsScreen,
+    ::testing::Values(CutCase{"RoomEnough", {0, 0, 1024, 740}, {71, 186, 400, 235}, false},
+                      CutCase{"ExactlyTheWindow", {71, 186, 400, 235}, {71, 186, 400, 235}, false},
+                      CutCase{"Narrower", {0, 0, 250, 600}, {0, 186, 250, 235}, true},
+                      CutCase{"LowerOnly", {0, 0, 1024, 200}, {71, 0, 400, 200}, false},
+                      CutCase{"SmallerBothWays", {10, 20, 200, 100}, {10, 20, 200, 100}, true},
+                      CutCase{"ByAPixel", {-5, 30, 399, 234}, {-5, 30, 399, 234}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A window sized by its client area is cut as well, its frame included.
+TEST_F(Scrolling, AWindowSizedByItsClientAreaIsCutWithItsFrame) {
+  fake->workArea = {0, 0, 250, 140};
+  form->SetClientSize(392, 208);
+  ShowAndActivate();
+  EXPECT_EQ(Window().bounds, (Rect{0, 0, 250, 140}));
+  EXPECT_EQ(Window().ClientSize(), (Size{242, 113}));
+  EXPECT_TRUE(Window().ScrollBarsShown());
+}
+
 struct FocusCase {
   const char* name;
   // Brings the focus to Edit2, below the visible part.

@@ -983,14 +983,68 @@ void CheckBox(QWidget* box, const QString& name, const QString& shots) {
   std::fflush(stdout);
 }
 
+// The window cut to its screen's free area scrolls over the rest: a scroll
+// bar for each way the controls reach past the client area, and each way
+// it scrolls is one the window fills its screen's free area in. Every
+// control can be scrolled into view, and the keyboard brings each it moves
+// the focus to into view. Prints "scrolls" when the window does.
+void CheckScrolling(QWidget* window) {
+  auto* area = window->findChild<QScrollArea*>();
+  QWidget* content = area->widget();
+  const QSize client = window->size(), extent = content->size();
+  const bool across = extent.width() > client.width(), down = extent.height() > client.height();
+  if (!across && !down) {
+    for (auto* bar : {area->horizontalScrollBar(), area->verticalScrollBar()})
+      if (bar->isVisible()) Fault(QStringLiteral("a scroll bar shows"));
+    return;
+  }
+  std::printf("scrolls %dx%d in %dx%d\n", extent.width(), extent.height(), client.width(), client.height());
+  const QRect frame = window->frameGeometry(), free = window->screen()->availableGeometry();
+  // Within a pixel: a scaled screen's free area is rounded to whole pixels.
+  if ((across && free.width() - frame.width() > 1) || (down && free.height() - frame.height() > 1))
+    Fault(QStringLiteral("the window scrolls but is not cut to its screen (%1 in %2)")
+              .arg(Described(frame), Described(free)));
+  const QSize view = area->viewport()->size();
+  if (extent.width() > view.width() && !area->horizontalScrollBar()->isVisible())
+    Fault(QStringLiteral("no scroll bar across for a content %1 wide in %2").arg(extent.width()).arg(view.width()));
+  if (extent.height() > view.height() && !area->verticalScrollBar()->isVisible())
+    Fault(QStringLiteral("no scroll bar down for a content %1 high in %2").arg(extent.height()).arg(view.height()));
+  const auto inView = [&](QWidget* control) {
+    const QRect shown(control->mapTo(area->viewport(), QPoint(0, 0)), control->size());
+    // One larger than the view shows its top left part.
+    return QRect(QPoint(0, 0), view).contains(QRect(shown.topLeft(), shown.size().boundedTo(view)));
+  };
+  // The bars reach the far end of every control.
+  const QRect reach(0, 0, area->horizontalScrollBar()->maximum() + view.width(),
+                    area->verticalScrollBar()->maximum() + view.height());
+  const QList<QWidget*> controls = widget_test::ClientControls(window);
+  for (int i = 0; i < controls.size(); ++i)
+    if (!reach.contains(InWindow(controls[i], content)))
+      Fault(QStringLiteral("%1 cannot be scrolled to whole (%2 in %3)")
+                .arg(QLatin1String(kNames[i]), Described(InWindow(controls[i], content)), Described(reach)));
+  // Round the tab order once, from the first focus.
+  QWidget* const first = QApplication::focusWidget();
+  do {
+    PressKey(Qt::Key_Tab);
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr || !inView(focus)) {
+      Fault(QStringLiteral("Tab moved the focus out of view"));
+      break;
+    }
+  } while (QApplication::focusWidget() != first);
+}
+
 // The window, the input dialog and two error boxes (a short entry's and a
 // long one's) at the screen's scale: prints the device pixel ratio and the
 // client size, then a "fault:" line for each text that is cut or covered,
-// each control out of the client area, a scroll bar, a window or box partly
-// off its screen. Saves the pictures as <shots>-window.png, -dialog.png,
-// -error-box.png, -error-box-of-a-long-entry.png (none for "-"). With
-// MIN_MAX_PROBE_HOLD set, prints "ready" once the window is checked and
-// waits until that file exists, for a picture taken from outside.
+// each control out of the content, a window or box partly off its screen,
+// and a scroll bar where the window fits its screen or none where it is cut
+// to it (see CheckScrolling). Saves the pictures as <shots>-window.png,
+// -dialog.png, -error-box.png, -error-box-of-a-long-entry.png (none for
+// "-"); MIN_MAX_PROBE_NO_LONG_ENTRY leaves the long entry's box out. With
+// MIN_MAX_PROBE_HOLD set, prints "ready" once the window is
+// checked and waits until that file exists, for a picture taken from
+// outside.
 int ProbeLayout(const QString& shots) {
   Application->Initialize();
   Application->CreateForm(Form1);
@@ -1004,35 +1058,41 @@ int ProbeLayout(const QString& shots) {
               window->frameGeometry().x(), window->frameGeometry().y(), window->frameGeometry().width(),
               window->frameGeometry().height());
   if (shots != QLatin1String("-")) image.save(shots + QStringLiteral("-window.png"));
-  for (auto* area : window->findChildren<QScrollArea*>())
-    if (area->horizontalScrollBar()->isVisible() || area->verticalScrollBar()->isVisible())
-      Fault(QStringLiteral("a scroll bar shows"));
   if (!window->screen()->availableGeometry().contains(window->frameGeometry()))
     Fault(QStringLiteral("the window is partly off its screen (%1 in %2)")
               .arg(Described(window->frameGeometry()), Described(window->screen()->availableGeometry())));
-  const QRect client = window->rect();
+  // The texts are looked at in the whole content, also where the window
+  // shows only part of it; unscrolled, it starts at the client area's top
+  // left corner.
+  QWidget* const content = window->findChild<QScrollArea*>()->widget();
+  const QImage whole = content->grab().toImage();
+  const QRect client(QPoint(0, 0), window->size().expandedTo(content->size()));
+  // Scrolled across, the window's edge is the content's: the ink may reach
+  // its last pixel, as it reaches a label's own last one.
+  const int spare = content->width() > window->width() ? 0 : 1;
   const QList<QWidget*> controls = widget_test::ClientControls(window);
   for (int i = 0; i < controls.size(); ++i)
-    if (!client.contains(InWindow(controls[i], window)))
+    if (!client.contains(InWindow(controls[i], content)))
       Fault(QStringLiteral("%1 reaches out of the client area").arg(QLatin1String(kNames[i])));
   for (Control c : {Label1, Label2, Label3, Label4}) {
     auto* label = qobject_cast<QLabel*>(Native(c));
-    const QRect g = InWindow(label, window);
+    const QRect g = InWindow(label, content);
     // What the label may use: up to the nearest control right of it on its
-    // line, or the window's edge; its ink ends a pixel short of that.
+    // line, or the window's edge; its ink ends a pixel short of that (of
+    // a control beside it) or inside it (of the edge of a scrolled window).
     int limit = client.width();
     QString beside = QStringLiteral("the window's edge");
     for (int i = 0; i < controls.size(); ++i) {
-      const QRect o = InWindow(controls[i], window);
+      const QRect o = InWindow(controls[i], content);
       if (controls[i] != label && o.left() > g.left() && o.top() <= g.bottom() && g.top() <= o.bottom() &&
           o.left() < limit) {
         limit = o.left();
         beside = QLatin1String(kNames[i]);
       }
     }
-    const int ink = InkRight(image, QRect(g.left(), g.top(), limit - g.left(), g.height()), ratio);
+    const int ink = InkRight(whole, QRect(g.left(), g.top(), limit - g.left(), g.height()), ratio);
     if (ink < 0) Fault(QStringLiteral("%1 shows no text").arg(QLatin1String(kNames[c])));
-    if (ink >= int((limit - 1) * ratio))
+    if (ink >= int((limit - (beside == QLatin1String("the window's edge") ? spare : 1)) * ratio))
       Fault(QStringLiteral("%1 \"%2\" reaches %3 (ink to %4, it at %5)")
                 .arg(QLatin1String(kNames[c]), label->text(), beside)
                 .arg(ink)
@@ -1041,6 +1101,7 @@ int ProbeLayout(const QString& shots) {
     if (label->fontMetrics().horizontalAdvance(label->text()) > label->width())
       Fault(QStringLiteral("%1 \"%2\" is cut at its own edge").arg(QLatin1String(kNames[c]), label->text()));
   }
+  CheckScrolling(window);
   if (const QByteArray hold = qgetenv("MIN_MAX_PROBE_HOLD"); !hold.isEmpty()) {
     std::puts("ready");
     std::fflush(stdout);
@@ -1064,7 +1125,13 @@ int ProbeLayout(const QString& shots) {
     QTest::mouseClick(NativeButton(Button1), Qt::LeftButton);
   };
   entered(QStringLiteral("12a"), QStringLiteral("error box"), true);
-  entered(QString(255, u'W'), QStringLiteral("error box of a long entry"), false);
+  // A screen too small for the long entry's box however wide its lines
+  // (320x240) leaves that box out.
+  if (qEnvironmentVariableIsSet("MIN_MAX_PROBE_NO_LONG_ENTRY")) {
+    std::puts("error box of a long entry left out");
+  } else {
+    entered(QString(255, u'W'), QStringLiteral("error box of a long entry"), false);
+  }
   std::printf("faults %d\n", layoutFaults);
   std::fflush(stdout);
   vcl::Halt();

@@ -100,7 +100,9 @@ std::optional<QMargins> ReadExtents(xcb_connection_t* c, QWidget& window, xcb_ge
   if (!reply || reply->type != XCB_ATOM_CARDINAL || reply->format != 32 || reply->value_len != 4) return std::nullopt;
   const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
   const qreal ratio = window.windowHandle() ? window.windowHandle()->devicePixelRatio() : 1.0;
-  auto dip = [ratio](std::uint32_t px) { return static_cast<int>(std::lround(px / ratio)); };
+  // Rounded up: a frame told a fraction of a pixel too narrow would put a
+  // window cut to its screen that fraction past the screen's edge.
+  auto dip = [ratio](std::uint32_t px) { return static_cast<int>(std::ceil(px / ratio - 1e-9)); };
   return QMargins(dip(v[0]), dip(v[2]), dip(v[1]), dip(v[3]));
 }
 

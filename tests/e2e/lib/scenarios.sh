@@ -268,12 +268,12 @@ end_by_signals() {
 # backend, run with --probe-layout) wrote of one scale, its output shown:
 # it ended with 0, drew at the device pixel ratio wanted, found nothing cut
 # or covered, and checked the input dialog and the error box too.
-expect_layout_probe_clean() { # name status output ratio
+expect_layout_probe_clean() { # name status output ratio [how the long entry's box went: checked]
   cat "$3"
   [ "$2" -eq 0 ] || die "$1: the probe ended with $2: $(cat "$3.err")"
   grep -q '^ratio ' "$3" || die "$1: the probe said nothing of the screen"
   [ "$(awk '/^ratio / { print $2 }' "$3")" = "$4" ] || die "$1: not drawn at a device pixel ratio of $4"
   grep -q '^fault:' "$3" && die "$1: $(grep '^fault:' "$3" | tr '\n' ' ')"
   grep -qx 'dialog checked' "$3" && grep -qx 'error box checked' "$3" &&
-    grep -qx 'error box of a long entry checked' "$3" || die "$1: a box was not checked"
+    grep -qx "error box of a long entry ${5:-checked}" "$3" || die "$1: a box was not checked"
 }

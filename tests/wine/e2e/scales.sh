@@ -9,7 +9,7 @@
 #     in where the bitmap has no size) are taller by the density's factor,
 #     and the dialog is wider by it, with its controls inside it.
 # Where the window at the density is wider or taller than the work area (192
-# dpi on 800x600: 400 design pixels are the screen's whole width), the system
+# dpi on 800x600: 400 design pixels are the screen's whole width), the core
 # cuts it to the work area: then its close box must be on the screen, and
 # every control reachable (its top left corner inside the client area, the
 # rest by the scroll bar).
