@@ -1,11 +1,13 @@
 #include "vcl/qt/controls.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <limits>
 #include <optional>
@@ -79,6 +81,16 @@ class EditBox final : public QLineEdit, public Reporter {
   void focusOutEvent(QFocusEvent* event) override {
     QLineEdit::focusOutEvent(event);
     UpdateSelectionColors();
+  }
+  // Qt's own menu (Undo, Cut, Copy, Paste...), in the font of the box it
+  // belongs to: a menu is a window of its own, which would take the
+  // application's font, not the one the layout gave the box.
+  void contextMenuEvent(QContextMenuEvent* event) override {
+    QMenu* menu = createStandardContextMenu();
+    if (menu == nullptr) return;
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setFont(font());
+    menu->popup(event->globalPos());
   }
 };
 
