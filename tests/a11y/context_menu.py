@@ -1,6 +1,6 @@
 """The context menu of an edit box as a screen reader reads it over AT-SPI,
-opened from the keyboard with the Menu key: in the box 'Minimum' and in the
-input dialog's box. Its entries are those the box shows under the
+opened from the keyboard: by the Menu key in the box 'Minimum', by
+Shift+F10 in the input dialog's box. Its entries are those the box shows under the
 program's environment (the desktop's language, LANGUAGE and the LC_*
 variables), which widget_context_menu checks against Qt's own translation,
 and not the English ones.
@@ -51,12 +51,12 @@ def closed(menu):
         return True
 
 
-def menu_key_reads(what, expected, english):
-    """The Menu key opens the focused box's menu; its items are read and
-    Escape closes it again."""
+def menu_reads(what, key, expected, english):
+    """The key opens the focused box's menu; its items are read and Escape
+    closes it again."""
     shown_menus.clear()
-    subprocess.run(["xdotool", "key", "Menu"], check=True)
-    menu = tree.wait_for(f"the Menu key opens {what}'s menu", menu_shown)
+    subprocess.run(["xdotool", "key", key], check=True)
+    menu = tree.wait_for(f"{key} opens {what}'s menu", menu_shown)
     # Each item's name is its text and its shortcut, a tab between.
     items = [i.name.split("\t")[0] for i in tree.descendants(menu) if i.getRole() == pyatspi.ROLE_MENU_ITEM]
     tree.check(f"{what}'s menu reads as the box shows it", expected, items)
@@ -76,7 +76,7 @@ def main():
     tree.wait_for("the box 'Minimum' has the focus", lambda: tree.focused(frame) == box)
 
     print("--- the menu of the box 'Minimum'")
-    menu_key_reads("the box 'Minimum'", expected, english)
+    menu_reads("the box 'Minimum'", "Menu", expected, english)
     tree.check("the focus is back in the box 'Minimum'", True,
                tree.wait_for("a control has the focus", lambda: tree.focused(frame)) == box)
 
@@ -86,7 +86,7 @@ def main():
     dialog = tree.wait_for("the input dialog opens", lambda: tree.top_window(app, "Wprowadz liczbe"))
     entry = tree.wait_for("the dialog's box", lambda: tree.one(dialog, pyatspi.ROLE_TEXT, "Podaj liczbe n"))
     tree.wait_for("the dialog's box has the focus", lambda: tree.focused(dialog) == entry)
-    menu_key_reads("the dialog's box", expected, english)
+    menu_reads("the dialog's box", "shift+F10", expected, english)
     entry.queryEditableText().setTextContents("1")
     tree.press(tree.wait_for("the dialog's OK", lambda: tree.one(dialog, pyatspi.ROLE_PUSH_BUTTON, "OK")))
     tree.wait_for("the input dialog closes", lambda: tree.top_window(app, "Wprowadz liczbe") is None)

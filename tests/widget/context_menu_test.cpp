@@ -30,11 +30,15 @@ namespace {
 QWidget* NativeWindow() { return vcl::qt::NativeWidget(*Form1->WindowHandle()); }
 
 // Opens the box's menu with a right click, as the window system delivers
-// one, and prints what it shows: one line for the menu's font, one for each
-// entry. Then closes it.
-bool PrintMenuOf(QLineEdit* box, const char* name) {
-  QWindow* window = box->window()->windowHandle();
-  QTest::mouseClick(window, Qt::RightButton, {}, box->mapTo(box->window(), box->rect().center()));
+// one, or with Shift+F10 in the focused box, and prints what it shows: one
+// line for the menu's font, one for each entry. Then closes it.
+enum class Road { RightClick, ShiftF10 };
+
+bool PrintMenuOf(QLineEdit* box, const char* name, Road road) {
+  if (road == Road::RightClick)
+    QTest::mouseClick(box->window()->windowHandle(), Qt::RightButton, {}, box->mapTo(box->window(), box->rect().center()));
+  else
+    widget_test::PressKey(Qt::Key_F10, Qt::ShiftModifier);
   QMenu* menu = nullptr;
   if (!QTest::qWaitFor([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }))
     return false;
@@ -47,8 +51,9 @@ bool PrintMenuOf(QLineEdit* box, const char* name) {
   return QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; });
 }
 
-// The child: the program's start, the menu of Edit1, then the menu of the
-// dialog's box, and the direction the application lays itself out in.
+// The child: the program's start, the menu of Edit1 by the mouse, then the
+// menu of the dialog's box (which has the focus) by the keyboard, and the
+// direction the application lays itself out in.
 int ProbeMenus() {
   Application->Initialize();
   Application->CreateForm(Form1);
@@ -56,10 +61,10 @@ int ProbeMenus() {
   if (!QTest::qWaitForWindowActive(NativeWindow())) return 1;
   // The window's controls in the order they are made: Label1, Label2, Edit1...
   const QList<QWidget*> controls = widget_test::ClientControls(NativeWindow());
-  if (!PrintMenuOf(qobject_cast<QLineEdit*>(controls.value(2)), "Edit1")) return 2;
+  if (!PrintMenuOf(qobject_cast<QLineEdit*>(controls.value(2)), "Edit1", Road::RightClick)) return 2;
   bool dialogMenu = false;
   widget_test::OnNextModal([&](QWidget* dialog) {
-    dialogMenu = PrintMenuOf(dialog->findChild<QLineEdit*>(), "dialog");
+    dialogMenu = PrintMenuOf(dialog->findChild<QLineEdit*>(), "dialog", Road::ShiftF10);
     widget_test::TypeText(QStringLiteral("1"));
     widget_test::PressKey(Qt::Key_Return);
   });
