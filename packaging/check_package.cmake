@@ -43,10 +43,13 @@ execute_process(COMMAND dpkg-deb --field ${debs} Depends Recommends Version OUTP
 if(NOT fields MATCHES "Depends: [^\n]*libqt6widgets6")
   message(FATAL_ERROR "the package does not depend on Qt's widgets library: ${fields}")
 endif()
-# Qt's Wayland plugin, for a native window on a Wayland desktop.
-if(NOT fields MATCHES "Recommends: [^\n]*qt6-wayland")
-  message(FATAL_ERROR "the package does not recommend qt6-wayland: ${fields}")
-endif()
+# Qt's Wayland plugin, for a native window on a Wayland desktop, and Qt's
+# translations, for its edit boxes' menu in the desktop's language.
+foreach(recommended qt6-wayland qt6-translations-l10n)
+  if(NOT fields MATCHES "Recommends: [^\n]*${recommended}")
+    message(FATAL_ERROR "the package does not recommend ${recommended}: ${fields}")
+  endif()
+endforeach()
 # A new version needs its changelog entry.
 string(REGEX MATCH "Version: ([^\n]*)" _ "${fields}")
 set(version ${CMAKE_MATCH_1})

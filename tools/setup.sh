@@ -12,7 +12,7 @@ run_packages=(g++ cmake ninja-build pkg-config qt6-base-dev libwayland-dev libxk
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev
   xvfb xauth openbox fluxbox xfwm4 icewm metacity xdotool xclip x11-utils x11-xkb-utils libxtst-dev imagemagick dpkg-dev file lintian
   appstream appstream-compose librsvg2-common python3
-  dbus at-spi2-core python3-pyatspi locales
+  dbus at-spi2-core python3-pyatspi locales qt6-translations-l10n
   sway qt6-wayland wtype wl-clipboard grim jq)
 
 # What the Windows cross build (tools/windows) needs: the compiler, Wine to

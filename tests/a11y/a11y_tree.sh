@@ -4,9 +4,11 @@
 # Xvfb and openbox, the program with Qt's bridge switched on, and
 # a11y_tree.py looking at and working the program through that bus.
 # Exits 77 (skipped) only when the accessibility bus cannot be had here.
-# Usage: a11y_tree.sh <min_max> <artifacts folder>
+# Another script of this folder can stand in for a11y_tree.py, with its own
+# arguments after the program's pid; it presses Koniec last too.
+# Usage: a11y_tree.sh <min_max> <artifacts folder> [<script> [arguments...]]
 set -euo pipefail
-program=$1 artifacts=$2
+program=$1 artifacts=$2 script=${3:-a11y_tree.py}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 skip() {
   echo "SKIP: $*"
@@ -35,7 +37,7 @@ fi
 source "$here/../e2e/lib/session.sh"
 session_start
 mkdir -p "$artifacts"
-log=$artifacts/a11y_tree.log
+log=$artifacts/${script%.py}.log
 : >"$log"
 
 # Asked for its address, the session bus starts at-spi2-core's launcher,
@@ -56,7 +58,7 @@ app_pid=$!
 session_on_stop "kill -KILL $app_pid 2>/dev/null"
 
 rc=0
-"$python" "$here/a11y_tree.py" "$app_pid" || rc=$?
+"$python" "$here/$script" "$app_pid" "${@:4}" || rc=$?
 
 # Koniec was pressed last: the program ends by itself with code 0.
 [ "$rc" -eq 0 ] || { echo "the program's output:"; cat "$log"; exit "$rc"; }

@@ -1,11 +1,13 @@
 #include "vcl/qt/controls.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <limits>
 #include <optional>
@@ -79,6 +81,28 @@ class EditBox final : public QLineEdit, public Reporter {
   void focusOutEvent(QFocusEvent* event) override {
     QLineEdit::focusOutEvent(event);
     UpdateSelectionColors();
+  }
+  // Shift+F10 opens the menu as the Menu key does (at the caret), as it
+  // does on Windows and in GTK's programs: the keyboard's way to it where
+  // there is no Menu key.
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+      const QPoint caret = cursorRect().center();
+      QContextMenuEvent menu(QContextMenuEvent::Keyboard, caret, mapToGlobal(caret));
+      contextMenuEvent(&menu);
+      return;
+    }
+    QLineEdit::keyPressEvent(event);
+  }
+  // Qt's own menu (Undo, Cut, Copy, Paste...), in the font of the box it
+  // belongs to: a menu is a window of its own, which would take the
+  // application's font, not the one the layout gave the box.
+  void contextMenuEvent(QContextMenuEvent* event) override {
+    QMenu* menu = createStandardContextMenu();
+    if (menu == nullptr) return;
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setFont(font());
+    menu->popup(event->globalPos());
   }
 };
 

@@ -4,11 +4,14 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageLogContext>
 #include <QPixmap>
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
+#include <QTranslator>
 #include <malloc.h>
 #include <unistd.h>
 
@@ -96,6 +99,29 @@ class StartMessages {
   static inline std::vector<Held> held_;
 };
 
+// Qt's own texts (an edit box's menu, the names of accessible actions) in
+// the desktop's language (LANGUAGE, else LC_ALL, LC_MESSAGES, LANG), from
+// the translations Qt's installation has (Debian: qt6-translations-l10n).
+// They are written in English: an English desktop looks nothing up, and one
+// without a translation here costs only the look for the file.
+std::unique_ptr<QTranslator> QtTranslation() {
+  const QLocale desktop = QLocale::system();
+  const QStringList languages = desktop.uiLanguages();
+  if (languages.isEmpty() || languages.front().startsWith(QLatin1String("en")) ||
+      languages.front() == QLatin1String("C"))
+    return nullptr;
+  auto translation = std::make_unique<QTranslator>();
+  if (!translation->load(desktop, QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    return nullptr;
+  QCoreApplication::installTranslator(translation.get());
+  // The window and its controls are laid out left to right by the stored
+  // layout, whatever the language of Qt's texts (a translation for a
+  // right-to-left language would turn the application around).
+  QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+  return translation;
+}
+
 }  // namespace
 
 QtPlatform::QtPlatform() = default;
@@ -125,6 +151,7 @@ void QtPlatform::Start(driver::PlatformEvents& events, const driver::Application
     const StartMessages messages(FromQt(QFileInfo(ToQt(programPath)).fileName()));
     ownedApp_ = std::make_unique<QApplication>(argc, argv);
   }
+  translation_ = QtTranslation();
   EndWithOneWhenCompositorGoes();
   // Asked now, the server's answers are in when the first window needs them.
   x11::PrefetchAtoms();

@@ -2,6 +2,7 @@
 // The Linux platform: one QApplication, its event loop, the nested loops of
 // modal windows, and the error box.
 #include <QApplication>
+#include <QTranslator>
 #include <memory>
 #include <vector>
 
@@ -42,6 +43,8 @@ class QtPlatform final : public driver::Platform {
   bool running_ = false;
   bool quitRequested_ = false;
   std::unique_ptr<QApplication> ownedApp_;
+  // Qt's own texts in the desktop's language; none for an English desktop.
+  std::unique_ptr<QTranslator> translation_;
   std::unique_ptr<SessionEnd> sessionEnd_;
   // Texts measured on the side, and the fonts measured here already (their
   // faces are loaded on this thread, and measure here at once).
