@@ -3,7 +3,6 @@
 #include <QtGlobal>
 
 #if defined(MIN_MAX_HAVE_WAYLAND_CLIENT)
-#include <poll.h>
 #include <wayland-client-core.h>
 
 #include <QGuiApplication>
@@ -37,8 +36,8 @@ bool Gone() {
 #else
 // Built against a Qt that shows no one its connection (the package built
 // on Debian 12 runs on Debian 13's Qt 6.8 too): a connection of the
-// program's own to the same compositor, over which nothing is ever sent,
-// hangs up when the compositor goes, as Qt's does.
+// program's own to the same compositor, which breaks when the compositor
+// goes, as Qt's does.
 std::atomic<wl_display*> display{nullptr};
 
 wl_display* Watched() {
@@ -46,11 +45,13 @@ wl_display* Watched() {
   return wl_display_connect(nullptr);
 }
 
+// A compositor on its way out may hang up on Qt before it does on this
+// connection, so a look at the socket alone can come too early: it is asked
+// for an answer, which comes at once from a compositor that is there, and
+// never from one that is going.
 bool Gone() {
   wl_display* connection = display.load();
-  if (connection == nullptr) return false;
-  pollfd hung{wl_display_get_fd(connection), POLLIN, 0};
-  return poll(&hung, 1, 0) > 0 && (hung.revents & (POLLHUP | POLLERR)) != 0;
+  return connection != nullptr && wl_display_roundtrip(connection) < 0;
 }
 #endif
 
@@ -60,7 +61,7 @@ bool Gone() {
 // not read, so Qt may word it as it likes.
 void Handler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
   previous(type, context, text);
-  if (Gone()) {
+  if (type != QtDebugMsg && type != QtInfoMsg && Gone()) {
     std::fflush(stderr);
     std::_Exit(1);
   }
