@@ -4,9 +4,10 @@
 # Xvfb and openbox, the program with Qt's bridge switched on, and
 # a11y_tree.py looking at and working the program through that bus.
 # Exits 77 (skipped) only when the accessibility bus cannot be had here.
-# Usage: a11y_tree.sh <min_max> <artifacts folder>
+# Usage: a11y_tree.sh <min_max> <artifacts folder> [the script, a11y_tree.py by default]
+# A11Y_SESSION_OPTIONS: options for session_start (--no-wm: no window manager).
 set -euo pipefail
-program=$1 artifacts=$2
+program=$1 artifacts=$2 script=${3:-a11y_tree.py}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 skip() {
   echo "SKIP: $*"
@@ -33,9 +34,9 @@ if [ -z "${A11Y_TREE_IN_SESSION:-}" ]; then
 fi
 
 source "$here/../e2e/lib/session.sh"
-session_start
+session_start ${A11Y_SESSION_OPTIONS:-}
 mkdir -p "$artifacts"
-log=$artifacts/a11y_tree.log
+log=$artifacts/${script%.py}.log
 : >"$log"
 
 # Asked for its address, the session bus starts at-spi2-core's launcher,
@@ -56,7 +57,7 @@ app_pid=$!
 session_on_stop "kill -KILL $app_pid 2>/dev/null"
 
 rc=0
-"$python" "$here/a11y_tree.py" "$app_pid" || rc=$?
+"$python" "$here/$script" "$app_pid" || rc=$?
 
 # Koniec was pressed last: the program ends by itself with code 0.
 [ "$rc" -eq 0 ] || { echo "the program's output:"; cat "$log"; exit "$rc"; }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 
 #include "vcl/qt/colors.h"
 #include "vcl/qt/fonts.h"
+#include "vcl/qt/modal_loop.h"
 #include "vcl/qt/one_line.h"
 #include "vcl/qt/text.h"
 #include "vcl/qt/upcall.h"
@@ -92,7 +94,17 @@ class PushButton final : public QPushButton, public Reporter {
     setDefault(false);
     // Mouse clicks and the toolkit's own Space handling both end up here.
     QObject::connect(this, &QPushButton::clicked, this, [this] { ReportClick(); });
+    // A press that comes by no mouse or key of this button's own (a screen
+    // reader's action: Qt animates it and clicks 100 ms later) holds the
+    // input from the moment it is taken until it lands.
+    QObject::connect(this, &QPushButton::pressed, this, [this] {
+      if (ownInput_ || onItsWay_) return;
+      onItsWay_ = true;
+      ModalLoop::PressTaken();
+    });
+    QObject::connect(this, &QPushButton::released, this, [this] { Landed(); });
   }
+  ~PushButton() override { Landed(); }
 
  protected:
   void focusInEvent(QFocusEvent* event) override {
@@ -107,7 +119,12 @@ class PushButton final : public QPushButton, public Reporter {
       return;
     }
     if (event->key() == Qt::Key_Space && !event->isAutoRepeat()) spaceDown_ = true;
+    const OwnInput own(ownInput_);
     QPushButton::keyPressEvent(event);
+  }
+  void mousePressEvent(QMouseEvent* event) override {
+    const OwnInput own(ownInput_);
+    QPushButton::mousePressEvent(event);
   }
   void keyReleaseEvent(QKeyEvent* event) override {
     QPushButton::keyReleaseEvent(event);
@@ -129,7 +146,29 @@ class PushButton final : public QPushButton, public Reporter {
   }
 
  private:
+  class OwnInput {
+   public:
+    explicit OwnInput(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
+    ~OwnInput() { flag_ = was_; }
+    OwnInput(const OwnInput&) = delete;
+    OwnInput& operator=(const OwnInput&) = delete;
+
+   private:
+    bool& flag_;
+    bool was_;
+  };
+
+  // The press on its way has landed (released just before its click) or
+  // will never land.
+  void Landed() {
+    if (!onItsWay_) return;
+    onItsWay_ = false;
+    ModalLoop::PressLanded();
+  }
+
   bool spaceDown_ = false;
+  bool ownInput_ = false;
+  bool onItsWay_ = false;
 };
 
 void SetRoleColor(QWidget& widget, QPalette::ColorRole role, const QColor& color) {
