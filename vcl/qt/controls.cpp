@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <limits>
 #include <optional>
 
@@ -119,11 +120,11 @@ class PushButton final : public QPushButton, public Reporter {
       return;
     }
     if (event->key() == Qt::Key_Space && !event->isAutoRepeat()) spaceDown_ = true;
-    const OwnInput own(ownInput_);
+    const QScopedValueRollback<bool> own(ownInput_, true);
     QPushButton::keyPressEvent(event);
   }
   void mousePressEvent(QMouseEvent* event) override {
-    const OwnInput own(ownInput_);
+    const QScopedValueRollback<bool> own(ownInput_, true);
     QPushButton::mousePressEvent(event);
   }
   void keyReleaseEvent(QKeyEvent* event) override {
@@ -146,18 +147,6 @@ class PushButton final : public QPushButton, public Reporter {
   }
 
  private:
-  class OwnInput {
-   public:
-    explicit OwnInput(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
-    ~OwnInput() { flag_ = was_; }
-    OwnInput(const OwnInput&) = delete;
-    OwnInput& operator=(const OwnInput&) = delete;
-
-   private:
-    bool& flag_;
-    bool was_;
-  };
-
   // The press on its way has landed (released just before its click) or
   // will never land.
   void Landed() {
