@@ -64,7 +64,7 @@ void TApplication::ShowException(std::exception_ptr error) noexcept {
   try {
     const std::string text = WithFullStop(ExceptionMessage(error));
     try {
-      if (ThePlatform().ShowErrorBox(Title(), text) == driver::ModalEnd::ApplicationEnding) terminated_ = true;
+      if (TForm::ShowErrorBox(Title(), text) == driver::ModalEnd::ApplicationEnding) terminated_ = true;
     } catch (...) {
       // No box could be shown; the text must not be lost altogether.
       std::fprintf(stderr, "%s\n", text.c_str());

@@ -164,6 +164,13 @@ std::string WithFullStop(std::string_view message) {
   return text;
 }
 
+std::string ErrorBoxCopyText(std::string_view caption, std::string_view message, std::string_view button) {
+  const std::string rule = "---------------------------\n";
+  std::string text = rule;
+  text.append(caption).append("\n").append(rule).append(message).append("\n").append(rule);
+  return text.append(button).append("   \n").append(rule);
+}
+
 std::string WithBreaksInLongWords(std::string_view text, int widest, std::string_view mark,
                                   const std::function<int(std::string_view)>& width) {
   const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };

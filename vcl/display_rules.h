@@ -32,6 +32,11 @@ std::string WithFullStop(std::string_view message);
 std::string WithBreaksInLongWords(std::string_view text, int widest, std::string_view mark,
                                   const std::function<int(std::string_view)>& width);
 
+// What Ctrl+C in an error box copies, as Windows' message box lays it out
+// (people paste it into bug reports): the caption, the message and the
+// buttons' captions, each between rules, one line break ("\n") after each.
+std::string ErrorBoxCopyText(std::string_view caption, std::string_view message, std::string_view button);
+
 // The message of an exception: Message() of the program's exceptions,
 // "Out of memory" for std::bad_alloc, what() of any other std::exception,
 // a fixed text for anything else.

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
+#include "vcl/display_rules.h"
 #include "vcl/guarded.h"
 #include "vcl/platform_access.h"
 #include "vcl/sysutils.h"
@@ -22,7 +24,70 @@ bool Exists(const TForm* form) {
   const auto& forms = AllForms();
   return std::find(forms.begin(), forms.end(), form) != forms.end();
 }
+
+// How many calls from the native side are in progress, and the window to
+// be made active again once the one at `activateBelow` has returned.
+int g_actionDepth = 0;
+TForm* g_activateLater = nullptr;
+int g_activateBelow = 0;
 }  // namespace
+
+// A modal window or box is open: every other window of the program that is
+// shown takes no input until it ends; then the one that was active before
+// is active again (at once, or once the native call that opened the modal
+// one has returned, see ActionInProgress).
+class ModalScope {
+ public:
+  // `modal`: the window shown modally; null: the platform's error box.
+  ModalScope(TForm* modal, TForm* previous) : modal_(modal), previous_(previous), depth_(g_actionDepth) {
+    for (TForm* form : AllForms()) {
+      if (form == modal || !form->Visible()) continue;
+      ++form->modalOver_;
+      if (modal != nullptr)
+        form->window_->SetModalOver(modal->window_.get());
+      else
+        form->window_->SetUnderErrorBox(true);
+      blocked_.push_back(form);
+    }
+  }
+  ~ModalScope() {
+    for (TForm* form : blocked_) {
+      if (!Exists(form)) continue;
+      --form->modalOver_;
+      if (form->window_ == nullptr) continue;
+      if (modal_ != nullptr)
+        form->window_->SetModalOver(nullptr);
+      else
+        form->window_->SetUnderErrorBox(false);
+    }
+    if (modal_ != nullptr && Exists(modal_) && modal_->window_ != nullptr) modal_->window_->Hide();
+    if (previous_ == nullptr || previous_ == modal_ || !Exists(previous_) || !previous_->Visible()) return;
+    if (depth_ == 0) {
+      previous_->window_->Activate();
+      return;
+    }
+    g_activateLater = previous_;
+    g_activateBelow = depth_;
+  }
+  ModalScope(const ModalScope&) = delete;
+  ModalScope& operator=(const ModalScope&) = delete;
+
+ private:
+  TForm* modal_;
+  TForm* previous_;
+  int depth_;
+  std::vector<TForm*> blocked_;
+};
+
+ActionInProgress::ActionInProgress() { ++g_actionDepth; }
+
+ActionInProgress::~ActionInProgress() {
+  --g_actionDepth;
+  if (g_activateLater == nullptr || g_actionDepth >= g_activateBelow) return;
+  TForm* const form = g_activateLater;
+  g_activateLater = nullptr;
+  if (Exists(form) && form->Visible()) form->WindowHandle()->Activate();
+}
 
 TForm::TForm(TComponent* Owner) : TWinControl(Owner) {
   SetTabStop(false);
@@ -35,6 +100,7 @@ TForm::~TForm() {
   tearingDown_ = true;
   std::erase(AllForms(), this);
   if (g_lastActive == this) g_lastActive = nullptr;
+  if (g_activateLater == this) g_activateLater = nullptr;
   for (TForm* form : AllForms())
     if (form->owner_ == this) form->owner_ = nullptr;
   // The controls go while this is still a whole window, so that their
@@ -135,6 +201,31 @@ void TForm::SelectNext(bool forward) {
 }
 
 TForm* TForm::LastActive() { return g_lastActive; }
+
+TForm* TForm::ActiveBeforeModal() {
+  // Taken over: the window the modal one opening now gives it back to.
+  if (TForm* later = std::exchange(g_activateLater, nullptr); later != nullptr && Exists(later)) return later;
+  return LastActive();
+}
+
+TForm* TForm::OwnerOver(TForm* previous, const TForm* modal) {
+  if (previous != nullptr && previous != modal && previous->Visible()) return previous;
+  TForm* main = Application != nullptr ? Application->MainForm() : nullptr;
+  return main != nullptr && main != modal && main->Visible() ? main : nullptr;
+}
+
+driver::ModalEnd TForm::ShowErrorBox(const std::string& caption, const std::string& message) {
+  TForm* const previous = ActiveBeforeModal();
+  TForm* const owner = OwnerOver(previous, nullptr);
+  const ModalScope modal(nullptr, previous);
+  driver::ErrorBoxContent box;
+  box.caption = caption;
+  box.message = message;
+  box.button = "OK";
+  box.copyText = ErrorBoxCopyText(caption, message, box.button);
+  box.owner = owner != nullptr ? owner->WindowHandle() : nullptr;
+  return ThePlatform().ShowErrorBox(box);
+}
 
 void TForm::SetClientSize(int width, int height) {
   clientSize_ = driver::Size{width, height};
@@ -262,23 +353,12 @@ void TForm::SetModalResult(TModalResult result) {
 TModalResult TForm::ShowModal() {
   const auto ending = [] { return Application != nullptr && Application->Terminated(); };
   if (ending() || showingModal_) throw EAbort();
-  TForm* const previous = LastActive();
-  TForm* owner = previous != nullptr && previous != this && previous->Visible() ? previous : nullptr;
-  if (owner == nullptr && Application != nullptr && Application->MainForm() != this &&
-      Application->MainForm() != nullptr && Application->MainForm()->Visible())
-    owner = Application->MainForm();
-  if (window_ == nullptr) owner_ = owner;
+  TForm* const previous = ActiveBeforeModal();
+  if (window_ == nullptr) owner_ = OwnerOver(previous, this);
   HandleNeeded();
-
   // Every other window of the program takes no input from now on, and the
   // keys still on their way to one of them come here.
-  std::vector<TForm*> blocked;
-  for (TForm* form : AllForms()) {
-    if (form == this || !form->Visible()) continue;
-    ++form->modalOver_;
-    form->window_->SetModalOver(window_.get());
-    blocked.push_back(form);
-  }
+  std::optional<ModalScope> modal(std::in_place, this, previous);
   modalResult_ = mrNone;
   modalEndAsked_ = false;
   showingModal_ = true;
@@ -291,26 +371,16 @@ TModalResult TForm::ShowModal() {
   }
 
   driver::ModalEnd end = driver::ModalEnd::Closed;
-  auto restore = [&] {
-    showingModal_ = false;
-    for (TForm* form : blocked) {
-      if (!Exists(form)) continue;
-      --form->modalOver_;
-      if (form->window_ != nullptr) form->window_->SetModalOver(nullptr);
-    }
-    if (window_ != nullptr) window_->Hide();
-    if (previous != nullptr && previous != this && Exists(previous) && previous->Visible())
-      previous->window_->Activate();
-  };
   try {
     window_->Show(driver::ShowState::Normal);
     while (modalResult_ == mrNone && end == driver::ModalEnd::Closed && !ending())
       end = ThePlatform().RunModalLoop();
   } catch (...) {
-    restore();
+    showingModal_ = false;
     throw;
   }
-  restore();
+  showingModal_ = false;
+  modal.reset();
   // A window taken down by the application's end answers nothing at all.
   if (end == driver::ModalEnd::ApplicationEnding || ending()) throw EAbort();
   return modalResult_;

@@ -89,6 +89,16 @@ class TForm : public TWinControl, protected driver::WindowEvents, private Window
   void SetModalResult(TModalResult result);
   // Asks OnCloseQuery: may the window close?
   bool CloseQuery();
+  // Whether a modal window or box of the program is open over this one.
+  // Until it has gone, the window takes no input by whatever road it comes
+  // (a click, a key, a screen reader's action, another program's message,
+  // a close request): the core refuses it, whatever the platform passed on.
+  bool UnderModal() const { return modalOver_ > 0; }
+
+  // The error box, modal over every window of the program as ShowModal's
+  // window is: `caption`, `message` and one OK button, over the window that
+  // was active, which gets the activation back afterwards.
+  static driver::ModalEnd ShowErrorBox(const std::string& caption, const std::string& message);
 
   // Makes the native window and every control's native peer now.
   void HandleNeeded() override;
@@ -139,6 +149,14 @@ class TForm : public TWinControl, protected driver::WindowEvents, private Window
   TWinControl* FirstFocusTarget() const;
   // Which window the program's keyboard was in last (null: none of ours).
   static TForm* LastActive();
+  // The window a modal one opening now is shown over and gives the
+  // activation back to: the one a modal window that has just gone gives it
+  // back to, else the one the keyboard was in last.
+  static TForm* ActiveBeforeModal();
+  // The window a modal one (null: the error box) is shown over: the one
+  // that was active before, else the main window, while it is shown.
+  static TForm* OwnerOver(TForm* previous, const TForm* modal);
+  friend class ModalScope;
 
   std::unique_ptr<driver::WindowPeer> window_;
   TWinControl* activeControl_ = nullptr;
@@ -209,6 +227,19 @@ class TApplication : public TComponent, protected driver::PlatformEvents {
   // The resource that every window shows as its icon.
   std::string icon_ = "MAINICON";
   TForm* mainForm_ = nullptr;
+};
+
+// One call from the native side into the program in progress (Guarded
+// makes one). A modal window or box that ends inside one gives the
+// activation back once the call that opened it has returned: a box that
+// follows at once (the error after the dialog) opens over the window that
+// gets it, without that window being activated in between.
+class ActionInProgress {
+ public:
+  ActionInProgress();
+  ~ActionInProgress();
+  ActionInProgress(const ActionInProgress&) = delete;
+  ActionInProgress& operator=(const ActionInProgress&) = delete;
 };
 
 // The one application object, made before the program's own code runs.

@@ -12,6 +12,7 @@ namespace vcl {
 
 template <class F>
 void Guarded(F&& action) noexcept {
+  const ActionInProgress action_in_progress;
   try {
     std::forward<F>(action)();
   } catch (...) {

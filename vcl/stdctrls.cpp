@@ -138,12 +138,7 @@ void TButton::InitializePeer(driver::ControlPeer& peer) {
 
 void TButton::Click() {
   if (modalResult_ != mrNone) {
-    for (TWinControl* holder = Parent(); holder != nullptr; holder = holder->Parent()) {
-      if (auto* form = dynamic_cast<TForm*>(holder); form != nullptr) {
-        form->SetModalResult(modalResult_);
-        break;
-      }
-    }
+    if (TForm* form = OwningForm(); form != nullptr) form->SetModalResult(modalResult_);
   }
   // A copy: the handler may replace OnClick while it runs.
   const TNotifyEvent handler = OnClick;
@@ -151,7 +146,16 @@ void TButton::Click() {
 }
 
 void TButton::NativeClick() noexcept {
+  // A press under a modal window (a screen reader's action, a message from
+  // another program) reaches no handler: the program's actions never overlap.
+  if (const TForm* form = OwningForm(); form != nullptr && form->UnderModal()) return;
   Guarded([this] { Click(); });
+}
+
+TForm* TButton::OwningForm() const {
+  for (TWinControl* holder = Parent(); holder != nullptr; holder = holder->Parent())
+    if (auto* form = dynamic_cast<TForm*>(holder); form != nullptr) return form;
+  return nullptr;
 }
 
 }  // namespace vcl

@@ -120,6 +120,8 @@ class TButton : public TWinControl {
   void NativeClick() noexcept override;
 
  private:
+  // The window the button stands on.
+  TForm* OwningForm() const;
   bool default_ = false;
   bool cancel_ = false;
   TModalResult modalResult_ = 0;

@@ -7,6 +7,7 @@
 # Another script of this folder can stand in for a11y_tree.py, with its own
 # arguments after the program's pid; it presses Koniec last too.
 # Usage: a11y_tree.sh <min_max> <artifacts folder> [<script> [arguments...]]
+# A11Y_SESSION_OPTIONS: options for session_start (--no-wm: no window manager).
 set -euo pipefail
 program=$1 artifacts=$2 script=${3:-a11y_tree.py}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -35,7 +36,7 @@ if [ -z "${A11Y_TREE_IN_SESSION:-}" ]; then
 fi
 
 source "$here/../e2e/lib/session.sh"
-session_start
+session_start ${A11Y_SESSION_OPTIONS:-}
 mkdir -p "$artifacts"
 log=$artifacts/${script%.py}.log
 : >"$log"

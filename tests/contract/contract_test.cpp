@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/error_box_content.h"
 #include "tests/contract/native_user.h"
 #include "tests/support/recording_events.h"
 #include "tests/support/small_form.h"
@@ -616,6 +617,9 @@ TEST_F(Contract, AQuitBeforeTheModalLoopEndsItAtOnceAndGoesOnToTheMainLoop) {
 
 // ---- the error box ----------------------------------------------------------------
 
+// The core makes the error box modal: it blocks the window under it, shows
+// the box over it and gives it the activation back; the box keeps the
+// window from input meanwhile and shows itself.
 TEST_F(Contract, AnErrorBoxClosedByItsUserSaysClosedAndGivesTheFocusBack) {
   SmallForm form;
   ASSERT_TRUE(form.ShowAndActivate());
@@ -629,7 +633,11 @@ TEST_F(Contract, AnErrorBoxClosedByItsUserSaysClosedAndGivesTheFocusBack) {
     user->Settle();
     user->CloseBoxShown();
   });
-  EXPECT_EQ(platform->ShowErrorBox("min_max", "'' is not a valid integer value."), ModalEnd::Closed);
+  form.window->SetUnderErrorBox(true);
+  EXPECT_EQ(platform->ShowErrorBox(test_support::ErrorBox("min_max", "'' is not a valid integer value.", form.window.get())),
+            ModalEnd::Closed);
+  form.window->SetUnderErrorBox(false);
+  form.window->Activate();
   EXPECT_TRUE(shown);
   user->Settle();
   EXPECT_EQ(form.button1Events.clicks, 0);
@@ -641,7 +649,7 @@ TEST_F(Contract, AnErrorBoxEndsWithTheLoop) {
   SmallForm form;
   ASSERT_TRUE(form.ShowAndActivate());
   user->OnNextBox([&] { platform->QuitLoop(); });
-  EXPECT_EQ(platform->ShowErrorBox("min_max", "x"), ModalEnd::ApplicationEnding);
+  EXPECT_EQ(platform->ShowErrorBox(test_support::ErrorBox("min_max", "x")), ModalEnd::ApplicationEnding);
   // The quit went on to the loop around the box.
   bool stuck = false;
   user->After(10000, [&] {

@@ -155,6 +155,10 @@ void FakeWindow::SetModalOver(vcl::driver::WindowPeer* modal) {
   modalOver = static_cast<FakeWindow*>(modal);
   platform.Log("Window.SetModalOver " + caption + " | " + (modalOver != nullptr ? modalOver->caption : "none"));
 }
+void FakeWindow::SetUnderErrorBox(bool under) {
+  underErrorBox = under;
+  platform.Log("Window.SetUnderErrorBox " + caption + " | " + (under ? "on" : "off"));
+}
 void FakeWindow::SetContentExtent(const vcl::driver::Size& extent) {
   contentExtent = extent;
   platform.Log("Window.SetContentExtent " + std::to_string(extent.Width) + " x " + std::to_string(extent.Height));
@@ -301,9 +305,10 @@ vcl::driver::ModalEnd FakePlatform::WhileModal() {
   return quitRequested ? vcl::driver::ModalEnd::ApplicationEnding : vcl::driver::ModalEnd::Closed;
 }
 
-vcl::driver::ModalEnd FakePlatform::ShowErrorBox(const std::string& caption, const std::string& text) {
-  errorBoxes.push_back({caption, text});
-  Log("ShowErrorBox " + caption + " | " + text);
+vcl::driver::ModalEnd FakePlatform::ShowErrorBox(const vcl::driver::ErrorBoxContent& box) {
+  errorBoxes.push_back({box.caption, box.message});
+  errorBoxContents.push_back(box);
+  Log("ShowErrorBox " + box.caption + " | " + box.message);
   return WhileModal();
 }
 

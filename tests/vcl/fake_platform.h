@@ -89,6 +89,7 @@ class FakeWindow final : public vcl::driver::WindowPeer {
   // Made active: the window system tells the core at once.
   void Activate() override;
   void SetModalOver(vcl::driver::WindowPeer* modal) override;
+  void SetUnderErrorBox(bool under) override;
   void SetContentExtent(const vcl::driver::Size& extent) override;
   void ScrollIntoView(const Rect& area) override;
 
@@ -121,6 +122,7 @@ class FakeWindow final : public vcl::driver::WindowPeer {
   vcl::driver::WindowOptions options;
   vcl::driver::Margins frame{4, 23, 4, 4};
   FakeWindow* modalOver = nullptr;
+  bool underErrorBox = false;
   vcl::driver::Size contentExtent;
   std::vector<Rect> scrolledIntoView;  // every area asked for, in order
 };
@@ -150,7 +152,8 @@ class FakePlatform final : public vcl::driver::Platform {
   // Enter, or Escape for a cancel).
   vcl::driver::ModalEnd RunModalLoop() override;
   void EndModalLoop() override;
-  vcl::driver::ModalEnd ShowErrorBox(const std::string& caption, const std::string& text) override;
+  // Logs "ShowErrorBox <caption> | <message>" and plays `whileModal`.
+  vcl::driver::ModalEnd ShowErrorBox(const vcl::driver::ErrorBoxContent& box) override;
   void Shutdown() noexcept override;
   // Writes the log to stderr, one entry a line, then ends the process.
   [[noreturn]] void EndProcess(int code) override;
@@ -186,6 +189,7 @@ class FakePlatform final : public vcl::driver::Platform {
     std::string caption, text;
   };
   std::vector<ErrorBox> errorBoxes;
+  std::vector<vcl::driver::ErrorBoxContent> errorBoxContents;  // the same boxes, whole
 
   struct Query {
     std::string caption, prompt, initial;

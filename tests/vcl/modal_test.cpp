@@ -205,6 +205,82 @@ TEST_F(Modal, TheOtherWindowsTakeNoInputUntilTheDialogIsClosed) {
   EXPECT_EQ(closeChecks, 1);
 }
 
+// Whatever road a press takes to a button under the dialog (a screen
+// reader's action, a message from another program: the platform passes
+// them on as a click), the core runs no handler for it; the button works
+// again once the dialog has gone.
+TEST_F(Modal, APressOnAButtonUnderTheDialogRunsNothing) {
+  int clicks = 0;
+  main->Button1->OnClick = [&](vcl::TObject*) { ++clicks; };
+  FakeControl& go = *Main().ControlOfKind(ControlKind::Button);
+  Ask([&] {
+    go.events.NativeClick();
+    EXPECT_TRUE(main->UnderModal());
+    EXPECT_EQ(fake->LogStartingWith("MakeWindow dialog").size(), 1u);
+    Dialog().KeyDown(Key::Escape);
+  });
+  EXPECT_EQ(clicks, 0);
+  EXPECT_FALSE(main->UnderModal());
+  go.events.NativeClick();
+  EXPECT_EQ(clicks, 1);
+}
+
+// The error box is as modal as the dialog, the core's way: every window
+// takes no input under it, the box belongs to the window that was active,
+// which gets the activation back, and its copy text is laid out for it.
+TEST_F(Modal, TheErrorBoxBlocksEveryWindowAndGivesTheActivationBack) {
+  int clicks = 0;
+  main->Button1->OnClick = [&](vcl::TObject*) { ++clicks; };
+  FakeControl& go = *Main().ControlOfKind(ControlKind::Button);
+  fake->whileModal = [&] {
+    fake->whileModal = nullptr;
+    EXPECT_TRUE(Main().underErrorBox);
+    EXPECT_TRUE(main->UnderModal());
+    EXPECT_FALSE(Main().events.NativeCloseQuery());
+    EXPECT_FALSE(Main().events.NativeKeyDown({Key::Enter}));
+    go.events.NativeClick();
+  };
+  app->ShowException(std::make_exception_ptr(vcl::Exception("Nie wprowadzono zadnej liczby")));
+  EXPECT_EQ(clicks, 0);
+  EXPECT_FALSE(Main().underErrorBox);
+  EXPECT_FALSE(main->UnderModal());
+  ASSERT_EQ(fake->errorBoxContents.size(), 1u);
+  const vcl::driver::ErrorBoxContent& box = fake->errorBoxContents[0];
+  EXPECT_EQ(box.owner, &Main());
+  EXPECT_EQ(box.message, "Nie wprowadzono zadnej liczby.");
+  EXPECT_EQ(box.button, "OK");
+  const std::string rule = "---------------------------\n";
+  EXPECT_EQ(box.copyText, rule + box.caption + "\n" + rule + "Nie wprowadzono zadnej liczby.\n" + rule + "OK   \n" + rule);
+  EXPECT_GT(LastLogIndex("Window.Activate Main"), LastLogIndex("ShowErrorBox " + box.caption + " | " + box.message));
+}
+
+// An error right after the dialog (its Escape) opens over the main window
+// without the main window being activated in between (a screen reader
+// would announce it and its focused button before the alert, a compositor
+// would take the late activation for urgency): it gets the activation once,
+// after the box, when the press that opened both has returned.
+TEST_F(Modal, AnErrorRightAfterTheDialogPassesNoActivationThroughTheMainWindow) {
+  main->Button1->OnClick = [&](vcl::TObject*) {
+    fake->whileModal = [&] {
+      fake->whileModal = nullptr;
+      Dialog().KeyDown(Key::Escape);
+    };
+    (void)vcl::StrToInt(vcl::InputBox("Wprowadz liczbe", "Podaj liczbe n", ""));
+  };
+  FakeControl& go = *Main().ControlOfKind(ControlKind::Button);
+  go.UserClick();
+  ASSERT_EQ(fake->errorBoxContents.size(), 1u);
+  EXPECT_EQ(fake->errorBoxContents[0].owner, &Main());
+  const std::size_t boxAt = LastLogIndex("ShowErrorBox " + fake->errorBoxContents[0].caption + " | " +
+                                         fake->errorBoxContents[0].message);
+  const std::size_t hiddenAt = LastLogIndex("Window.Hide Wprowadz liczbe");
+  ASSERT_LT(hiddenAt, boxAt);
+  const auto activations = fake->LogStartingWith("Window.Activate");
+  EXPECT_EQ(std::count(activations.begin(), activations.end(), "Window.Activate Main"), 2);  // SetUp's, the end's
+  EXPECT_GT(LastLogIndex("Window.Activate Main"), boxAt);
+  EXPECT_EQ(fake->log.back(), "Window.Activate Main");
+}
+
 // The first focus and its select-all happen before the dialog shows: keys
 // typed ahead land in the box, and the dialog's activation later selects
 // nothing that would make the next key replace them.

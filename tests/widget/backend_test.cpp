@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/error_box_content.h"
 #include "tests/support/recording_events.h"
 #include "tests/support/small_form.h"
 #include "vcl/driver/platform.h"
@@ -102,6 +103,16 @@ class BackendTest : public QObject {
     platform_.reset();
   }
   void cleanup() { QVERIFY(!widget_test::ModalMissed()); }
+
+  // The error box as the core shows it: the window under it blocked, the
+  // box over it, the activation given back afterwards.
+  ModalEnd ShowErrorBoxOver(SmallForm& form, const std::string& message) {
+    form.window->SetUnderErrorBox(true);
+    const ModalEnd end = platform_->ShowErrorBox(test_support::ErrorBox("min_max", message, form.window.get()));
+    form.window->SetUnderErrorBox(false);
+    form.window->Activate();
+    return end;
+  }
 
   void programFileAndApplicationName() {
     QCOMPARE(QString::fromStdString(platform_->ProgramFileName()), QCoreApplication::applicationFilePath());
@@ -570,7 +581,7 @@ class BackendTest : public QObject {
       PressKey(Qt::Key_C, Qt::ControlModifier);
       PressKey(Qt::Key_Return);
     });
-    platform_->ShowErrorBox("min_max", "'<b>' is not a valid integer value.");
+    ShowErrorBoxOver(form, "'<b>' is not a valid integer value.");
     QVERIFY(seen);
     QCOMPARE(QApplication::clipboard()->text(),
              QStringLiteral("---------------------------\nmin_max\n---------------------------\n"
@@ -598,7 +609,7 @@ class BackendTest : public QObject {
     auto showAndClose = [&](int boxes) {
       for (int i = 0; i < boxes; ++i) {
         OnNextModal([](QWidget*) { PressKey(Qt::Key_Return); });
-        platform_->ShowErrorBox("min_max", "'x' is not a valid integer value.");
+        platform_->ShowErrorBox(test_support::ErrorBox("min_max", "'x' is not a valid integer value."));
       }
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
       QCoreApplication::processEvents();
@@ -617,9 +628,9 @@ class BackendTest : public QObject {
     QVERIFY2(perBox < 256, qPrintable(QStringLiteral("%1 bytes per box").arg(perBox)));
   }
 
-  // The box belongs to the window that was active: the window manager
+  // The box belongs to the window the core names: the window manager
   // keeps it above that window and a task bar shows no entry of its own.
-  void errorBoxIsOwnedByTheActiveWindow() {
+  void errorBoxIsOwnedByItsOwner() {
     SmallForm form(*platform_);
     QVERIFY(form.ShowAndActivate());
     QWidget* parent = nullptr;
@@ -629,7 +640,7 @@ class BackendTest : public QObject {
       transientParent = modal->windowHandle() != nullptr ? modal->windowHandle()->transientParent() : nullptr;
       PressKey(Qt::Key_Return);
     });
-    platform_->ShowErrorBox("min_max", "Out of memory.");
+    ShowErrorBoxOver(form, "Out of memory.");
     QCOMPARE(parent, form.native);
     QCOMPARE(transientParent, form.native->windowHandle());
   }
@@ -665,7 +676,7 @@ class BackendTest : public QObject {
       PressKey(Qt::Key_C, Qt::ControlModifier);
       PressKey(Qt::Key_Return);
     });
-    platform_->ShowErrorBox("min_max", message.toStdString());
+    platform_->ShowErrorBox(test_support::ErrorBox("min_max", message.toStdString()));
     QVERIFY(QApplication::clipboard()->text().contains(u'\n' + message + u'\n'));
     QVERIFY(!QApplication::clipboard()->text().contains(QChar(0x200B)));
   }
@@ -678,14 +689,8 @@ class BackendTest : public QObject {
       seen = true;
       PressKey(Qt::Key_Escape);
     });
-    platform_->ShowErrorBox("min_max", "Out of memory.");
+    platform_->ShowErrorBox(test_support::ErrorBox("min_max", "Out of memory."));
     QVERIFY(seen);
-  }
-
-  void clipboardTextLeavesOutMnemonics() {
-    QCOMPARE(vcl::qt::MessageBoxClipboardText("A", "B", {"&OK", "Save && go"}),
-             QStringLiteral("---------------------------\nA\n---------------------------\nB\n"
-                            "---------------------------\nOK   Save & go   \n---------------------------\n"));
   }
 
   // A dialog-style window: a title bar with the close box only, a client
@@ -855,7 +860,7 @@ class BackendTest : public QObject {
     QTimer::singleShot(0, [&] {
       QTimer::singleShot(0, [&] {
         poll.start(5);
-        ends.push_back(platform_->ShowErrorBox("c", "inner"));
+        ends.push_back(platform_->ShowErrorBox(test_support::ErrorBox("c", "inner")));
         ends.push_back(platform_->RunModalLoop());
       });
       ends.push_back(platform_->RunModalLoop());
@@ -872,7 +877,7 @@ class BackendTest : public QObject {
     QCOMPARE(widget_test::ModalShown(), nullptr);
     // A box left from the aborted loop is gone once the events go out.
     OnNextModal([](QWidget*) { PressKey(Qt::Key_Escape); });
-    QVERIFY(platform_->ShowErrorBox("c", "x") == ModalEnd::Closed);
+    QVERIFY(platform_->ShowErrorBox(test_support::ErrorBox("c", "x")) == ModalEnd::Closed);
     QTimer::singleShot(0, [&] { platform_->EndModalLoop(); });
     QVERIFY(platform_->RunModalLoop() == ModalEnd::Closed);
   }
@@ -979,7 +984,7 @@ class BackendTest : public QObject {
       form.native->windowHandle()->close();
       QTest::keyClick(form.native->windowHandle(), Qt::Key_Return);
     });
-    platform_->ShowErrorBox("min_max", "Out of memory.");
+    ShowErrorBoxOver(form, "Out of memory.");
     QVERIFY(seen);
     QCOMPARE(form.button1Events.clicks, 0);
     QCOMPARE(form.events.closeQueries, 0);

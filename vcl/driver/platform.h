@@ -217,6 +217,12 @@ class WindowPeer {
   // the focus, also while `modal` is not active yet), exactly as if it had
   // been typed there; none is dropped.
   virtual void SetModalOver(WindowPeer* modal) = 0;
+  // The same for the platform's error box (Platform::ShowErrorBox), which
+  // opens over this window next: until it is called with false, the
+  // window takes no input of its own, and the keys that still reach it go
+  // to the box's button. Modal windows and boxes nest: what is opened last
+  // is on top, the one whose end is told first.
+  virtual void SetUnderErrorBox(bool under) = 0;
   // The extent of what the client area holds, from its top left corner, in
   // design pixels: the controls reach no further right or down. Where the
   // client area is smaller, scroll bars reach the rest; where it is as
@@ -227,6 +233,15 @@ class WindowPeer {
   // the content, as a control's bounds) into view; where it cannot show
   // it whole, it shows its top left part.
   virtual void ScrollIntoView(const Rect& area) = 0;
+};
+
+// An error box as the core lays it out.
+struct ErrorBoxContent {
+  std::string caption;
+  std::string message;
+  std::string button;    // the one button's caption
+  std::string copyText;  // what Ctrl+C (and Ctrl+Insert) in the box puts on the clipboard
+  WindowPeer* owner = nullptr;  // the window it belongs to; null: none
 };
 
 // What the platform shows of the application as a whole.
@@ -274,9 +289,13 @@ class Platform {
   // ends the innermost one running.
   virtual ModalEnd RunModalLoop() = 0;
   virtual void EndModalLoop() = 0;
-  // A modal system message box: the stop icon, a single OK button,
-  // owned by the active window.
-  virtual ModalEnd ShowErrorBox(const std::string& caption, const std::string& text) = 0;
+  // A modal system message box: the stop icon and a single button, shown
+  // over `box.owner`. The core has made every window of the program take
+  // no input while it is open (SetUnderErrorBox) and gives the activation
+  // back afterwards: the box only shows itself, and returns once it is
+  // closed (its button, Enter, Escape, its close box, its native window
+  // destroyed by another program) or the application ends.
+  virtual ModalEnd ShowErrorBox(const ErrorBoxContent& box) = 0;
   // Releases the native application; no window exists any more. It may be
   // called from inside a native callback (the session's end), so it must
   // not take down what that callback still runs on.

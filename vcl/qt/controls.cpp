@@ -4,16 +4,19 @@
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <limits>
 #include <optional>
 
 #include "vcl/qt/colors.h"
 #include "vcl/qt/fonts.h"
+#include "vcl/qt/modal_loop.h"
 #include "vcl/qt/one_line.h"
 #include "vcl/qt/text.h"
 #include "vcl/qt/upcall.h"
@@ -116,7 +119,17 @@ class PushButton final : public QPushButton, public Reporter {
     setDefault(false);
     // Mouse clicks and the toolkit's own Space handling both end up here.
     QObject::connect(this, &QPushButton::clicked, this, [this] { ReportClick(); });
+    // A press that comes by no mouse or key of this button's own (a screen
+    // reader's action: Qt animates it and clicks 100 ms later) holds the
+    // input from the moment it is taken until it lands.
+    QObject::connect(this, &QPushButton::pressed, this, [this] {
+      if (ownInput_ || onItsWay_) return;
+      onItsWay_ = true;
+      ModalLoop::PressTaken();
+    });
+    QObject::connect(this, &QPushButton::released, this, [this] { Landed(); });
   }
+  ~PushButton() override { Landed(); }
 
  protected:
   void focusInEvent(QFocusEvent* event) override {
@@ -131,7 +144,12 @@ class PushButton final : public QPushButton, public Reporter {
       return;
     }
     if (event->key() == Qt::Key_Space && !event->isAutoRepeat()) spaceDown_ = true;
+    const QScopedValueRollback<bool> own(ownInput_, true);
     QPushButton::keyPressEvent(event);
+  }
+  void mousePressEvent(QMouseEvent* event) override {
+    const QScopedValueRollback<bool> own(ownInput_, true);
+    QPushButton::mousePressEvent(event);
   }
   void keyReleaseEvent(QKeyEvent* event) override {
     QPushButton::keyReleaseEvent(event);
@@ -153,7 +171,17 @@ class PushButton final : public QPushButton, public Reporter {
   }
 
  private:
+  // The press on its way has landed (released just before its click) or
+  // will never land.
+  void Landed() {
+    if (!onItsWay_) return;
+    onItsWay_ = false;
+    ModalLoop::PressLanded();
+  }
+
   bool spaceDown_ = false;
+  bool ownInput_ = false;
+  bool onItsWay_ = false;
 };
 
 void SetRoleColor(QWidget& widget, QPalette::ColorRole role, const QColor& color) {

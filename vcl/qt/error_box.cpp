@@ -13,16 +13,16 @@
 #include <QPen>
 #include <QPixmap>
 #include <QPointer>
-#include <QRegularExpression>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "vcl/display_rules.h"
-#include "vcl/qt/activation.h"
 #include "vcl/qt/frame_extents.h"
 #include "vcl/qt/modal_loop.h"
 #include "vcl/qt/text.h"
@@ -74,8 +74,10 @@ QString WithBreaksInLongWords(const QString& text, const QFontMetrics& metrics, 
 
 class ErrorBox final : public QMessageBox {
  public:
-  ErrorBox(const QString& caption, const QString& text, QWidget* parent)
-      : QMessageBox(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, parent), message_(text) {
+  ErrorBox(const driver::ErrorBoxContent& content, QWidget* parent)
+      : QMessageBox(QMessageBox::NoIcon, ToQt(content.caption), ToQt(content.message), QMessageBox::NoButton, parent),
+        message_(ToQt(content.message)),
+        copy_(ToQt(content.copyText)) {
     // The message is the program's text, never markup.
     setTextFormat(Qt::PlainText);
     // Like the system's message box: a title bar with the close box only.
@@ -83,14 +85,16 @@ class ErrorBox final : public QMessageBox {
                    Qt::WindowCloseButtonHint);
     // Modal as the program's own modal windows are, not to Qt, which would
     // drop the keys typed on their way to the window under the box (Enter
-    // typed ahead to dismiss it); see ModalOverWindows.
+    // typed ahead to dismiss it): the core blocks those windows, which hand
+    // their keys to the box (WindowPeer::SetUnderErrorBox).
     setWindowModality(Qt::NonModal);
-    setDefaultButton(QMessageBox::Ok);
-    setEscapeButton(QMessageBox::Ok);
-    // The system's box has a plain OK button, whatever the desktop's style
+    QPushButton* button = addButton(ToQt(content.button), QMessageBox::AcceptRole);
+    setDefaultButton(button);
+    setEscapeButton(button);
+    // The system's box has a plain button, whatever the desktop's style
     // would put on it. Each icon would also have left its scaled pixmaps in
     // Qt's pixmap cache for good, under a key no later box ever asks for.
-    for (QAbstractButton* button : buttons()) button->setIcon(QIcon());
+    button->setIcon(QIcon());
     WatchWaylandKeys();
   }
 
@@ -150,9 +154,7 @@ class ErrorBox final : public QMessageBox {
 
   void keyPressEvent(QKeyEvent* event) override {
     if (event->matches(QKeySequence::Copy)) {
-      QStringList captions;
-      for (const QAbstractButton* button : buttons()) captions << button->text();
-      QGuiApplication::clipboard()->setText(MessageBoxClipboardText(windowTitle(), message_, captions));
+      QGuiApplication::clipboard()->setText(copy_);
       event->accept();
       return;
     }
@@ -161,27 +163,28 @@ class ErrorBox final : public QMessageBox {
 
  private:
   const QString message_;
+  const QString copy_;
 };
+
+// The boxes open now, the last one on top.
+std::vector<QPointer<QWidget>>& OpenBoxes() {
+  static std::vector<QPointer<QWidget>> boxes;
+  return boxes;
+}
 
 }  // namespace
 
-QString MessageBoxClipboardText(const QString& caption, const QString& text, const QStringList& buttons) {
-  const QString rule = QStringLiteral("---------------------------\n");
-  QString result = rule + caption + u'\n' + rule + text + u'\n' + rule;
-  for (QString button : buttons) {
-    // Mnemonic markers are not part of what the button says.
-    button.remove(QRegularExpression(QStringLiteral("&(?!&)")));
-    result += button + QStringLiteral("   ");
-  }
-  result += u'\n' + rule;
-  return result;
+QWidget* ErrorBoxOnTop() {
+  for (auto it = OpenBoxes().rbegin(); it != OpenBoxes().rend(); ++it)
+    if (*it) return it->data();
+  return nullptr;
 }
 
-void ShowErrorBox(const std::string& caption, const std::string& text) {
-  ActivationKeeper keeper;
-  // On the heap: it is a child of the active window, which must not be
-  // able to delete it a second time.
-  QPointer<ErrorBox> box = new ErrorBox(ToQt(caption), ToQt(text), keeper.Window());
+void ShowErrorBox(const driver::ErrorBoxContent& content) {
+  // On the heap: it is a child of its owner, which must not be able to
+  // delete it a second time.
+  QPointer<ErrorBox> box =
+      new ErrorBox(content, content.owner != nullptr ? NativeWidget(*content.owner) : nullptr);
   ModalLoop loop;
   QObject::connect(box, &QDialog::finished, box, [&loop] { loop.End(); });
   const QMetaObject::Connection gone = QObject::connect(box, &QObject::destroyed, qApp, [&loop] { loop.End(); });
@@ -195,14 +198,13 @@ void ShowErrorBox(const std::string& caption, const std::string& text) {
       },
       {},
   });
-  {
-    const ModalOverWindows modal(*box);
-    box->show();
-    box->activateWindow();
-    // The application's end (QCoreApplication::exit) ends this loop too.
-    if (box && box->isVisible()) loop.Exec();
-    if (box) box->hide();
-  }
+  OpenBoxes().emplace_back(box.data());
+  box->show();
+  box->activateWindow();
+  // The application's end (QCoreApplication::exit) ends this loop too.
+  if (box && box->isVisible()) loop.Exec();
+  if (box) box->hide();
+  std::erase_if(OpenBoxes(), [&box](const QPointer<QWidget>& open) { return !open || open == box; });
   QObject::disconnect(gone);
   delete box;
 }

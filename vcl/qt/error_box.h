@@ -1,19 +1,20 @@
 #pragma once
 // The box in which the program shows an error.
-#include <QString>
-#include <QStringList>
-#include <string>
+#include <QWidget>
+
+#include "vcl/driver/platform.h"
 
 namespace vcl::qt {
 
-// Modal over every window of the program: the stop icon, the text, one OK
-// button. Returns once the box is closed (OK, Enter, Escape, its close box,
-// its native window destroyed by another program) or the application ends.
-// Ctrl+C copies caption, text and button to the clipboard in the layout of
-// the Windows message box, which people paste into bug reports.
-void ShowErrorBox(const std::string& caption, const std::string& text);
+// The stop icon, the text, one button, over the box's owner, modal as the
+// core makes it (the program's windows blocked around it). Returns once
+// the box is closed (its button, Enter, Escape, its close box, its native
+// window destroyed by another program) or the application ends. Ctrl+C
+// copies the copy text the core laid out.
+void ShowErrorBox(const driver::ErrorBoxContent& content);
 
-// The clipboard text of a message box.
-QString MessageBoxClipboardText(const QString& caption, const QString& text, const QStringList& buttons);
+// The error box open now that was opened last (null: none), which the
+// keys that reach a window under it go to.
+QWidget* ErrorBoxOnTop();
 
 }  // namespace vcl::qt

@@ -48,7 +48,17 @@ class Hold final : public QObject {
 
   // Whether input waits now: the loop that processes events was told to
   // end, or pending input is being taken in.
-  bool InnermostEnding() const { return takingIn_ || (!ending_.empty() && ending_.back()); }
+  bool InnermostEnding() const { return takingIn_ || pressesOnTheirWay_ > 0 || (!ending_.empty() && ending_.back()); }
+
+  void PressTaken() {
+    Install();
+    ++pressesOnTheirWay_;
+  }
+  void PressLanded() {
+    if (pressesOnTheirWay_ == 0) return;
+    --pressesOnTheirWay_;
+    DeliverSoon();
+  }
 
   template <typename Flush>
   void TakeIn(Flush flush) {
@@ -147,6 +157,7 @@ class Hold final : public QObject {
   QPointer<QCoreApplication> installedOn_;
   bool stepPosted_ = false;
   bool takingIn_ = false;
+  int pressesOnTheirWay_ = 0;
 };
 
 }  // namespace
@@ -192,6 +203,9 @@ void ModalLoop::EndInnermost() {
 }
 
 void ModalLoop::ApplicationEnding() { Hold::Instance().Drop(); }
+
+void ModalLoop::PressTaken() { Hold::Instance().PressTaken(); }
+void ModalLoop::PressLanded() { Hold::Instance().PressLanded(); }
 
 void ModalLoop::TakeKey(QWindow& target, std::unique_ptr<QEvent> key) {
   Hold::Instance().Take(target, std::move(key));

@@ -55,6 +55,15 @@ class ModalLoop {
   // nobody.)
   static void TakeInPendingInput();
 
+  // A press is on its way that the toolkit carries out later (a screen
+  // reader's action on a button, which Qt plays as an animated click some
+  // 100 ms on): from now until PressLanded(), the window system's input
+  // waits, as it does while a loop ends, so that the keys typed right
+  // after the action go where they would go after the press (the dialog
+  // it opens), not to the window under it.
+  static void PressTaken();
+  static void PressLanded();
+
   // A key the window system sent that Qt did not hand out (vcl/qt/
   // wayland_keys.h): it waits behind the input that waits already, and what
   // Qt hands out after it waits behind it; then it goes to `target`.

@@ -266,9 +266,9 @@ driver::ModalEnd QtPlatform::RunModalLoop() {
 
 void QtPlatform::EndModalLoop() { ModalLoop::EndInnermost(); }
 
-driver::ModalEnd QtPlatform::ShowErrorBox(const std::string& caption, const std::string& text) {
+driver::ModalEnd QtPlatform::ShowErrorBox(const driver::ErrorBoxContent& box) {
   if (quitRequested_) return driver::ModalEnd::ApplicationEnding;
-  qt::ShowErrorBox(caption, text);
+  qt::ShowErrorBox(box);
   return ModalEndNow();
 }
 

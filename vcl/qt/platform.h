@@ -31,7 +31,7 @@ class QtPlatform final : public driver::Platform {
   void QuitLoop() override;
   driver::ModalEnd RunModalLoop() override;
   void EndModalLoop() override;
-  driver::ModalEnd ShowErrorBox(const std::string& caption, const std::string& text) override;
+  driver::ModalEnd ShowErrorBox(const driver::ErrorBoxContent& box) override;
   void Shutdown() noexcept override;
   [[noreturn]] void EndProcess(int code) override;
 

@@ -27,6 +27,7 @@
 #include "vcl/qt/built_in_images.h"
 #include "vcl/qt/colors.h"
 #include "vcl/qt/controls.h"
+#include "vcl/qt/error_box.h"
 #include "vcl/qt/fonts.h"
 #include "vcl/qt/frame_extents.h"
 #include "vcl/qt/keys.h"
@@ -75,12 +76,6 @@ void SetTitle(QWidget&, const QString&) {}
 #endif
 
 driver::Rect FromQRect(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
-
-// Every window made here that still exists, in the order made.
-QList<QWidget*>& AllWindows() {
-  static QList<QWidget*> windows;
-  return windows;
-}
 
 QPointer<QWidget> g_beingActivated;
 
@@ -173,14 +168,12 @@ class NativeWindow final : public QWidget {
         },
         [this] { FrameExtentsChanged(); },
     });
-    AllWindows().append(this);
   }
 
   // Takes the controls down while this object is still whole: they tell it
   // when they go.
   ~NativeWindow() override {
     closing_ = true;
-    AllWindows().removeAll(this);
     x11_.reset();
     delete scroll_;
   }
@@ -211,9 +204,10 @@ class NativeWindow final : public QWidget {
   // --- a modal window over this one -----------------------------------------
 
   // Modal windows over this one nest: the last one given is the one on top.
+  // Null: the platform's error box, about to open.
   void PushModal(QWidget* modal) {
     const bool wasBlocked = Blocked();
-    modals_.push_back(modal);
+    modals_.push_back({modal, modal == nullptr});
     if (wasBlocked) return;
     if (QWindow* handle = windowHandle(); handle != nullptr) {
       blockedHandle_ = handle;
@@ -225,15 +219,14 @@ class NativeWindow final : public QWidget {
     }
   }
 
-  // Null: the one on top.
-  void PopModal(QWidget* modal) {
-    if (modals_.empty()) return;
-    auto it = modals_.end() - 1;
-    if (modal != nullptr) {
-      while (it != modals_.begin() && it->data() != modal) --it;
-      if (it->data() != modal) return;
+  // The one on top of its kind (the error box, or a modal window).
+  void PopModal(bool errorBox) {
+    for (auto it = modals_.end(); it != modals_.begin();) {
+      --it;
+      if (it->errorBox != errorBox) continue;
+      modals_.erase(it);
+      break;
     }
-    modals_.erase(it);
     if (Blocked()) return;
     if (blockedHandle_) blockedHandle_->removeEventFilter(this);
     blockedHandle_ = nullptr;
@@ -411,8 +404,13 @@ class NativeWindow final : public QWidget {
 
  private:
   QWidget* TopModal() const {
-    for (auto it = modals_.rbegin(); it != modals_.rend(); ++it)
-      if (*it) return it->data();
+    for (auto it = modals_.rbegin(); it != modals_.rend(); ++it) {
+      if (it->errorBox) {
+        if (QWidget* box = ErrorBoxOnTop(); box != nullptr) return box;
+      } else if (it->window) {
+        return it->window.data();
+      }
+    }
     return nullptr;
   }
 
@@ -551,7 +549,11 @@ class NativeWindow final : public QWidget {
   QMargins frame_ = LastKnownFrame();
   std::optional<QMargins> reported_;
   FrameExtentsRequest frameRequest_;
-  std::vector<QPointer<QWidget>> modals_;
+  struct Modal {
+    QPointer<QWidget> window;
+    bool errorBox = false;
+  };
+  std::vector<Modal> modals_;
   QPointer<QWindow> blockedHandle_;
   bool shownOnce_ = false;
   bool frameAnswered_ = false;
@@ -611,7 +613,15 @@ class WindowPeer final : public driver::WindowPeer {
     if (modal != nullptr) {
       window_->PushModal(NativeWidget(*modal));
     } else {
-      window_->PopModal(nullptr);
+      window_->PopModal(false);
+    }
+  }
+  void SetUnderErrorBox(bool under) override {
+    if (!window_) return;
+    if (under) {
+      window_->PushModal(nullptr);
+    } else {
+      window_->PopModal(true);
     }
   }
   void SetContentExtent(const driver::Size& extent) override { if (window_) window_->SetContentExtent(extent); }
@@ -651,20 +661,6 @@ std::unique_ptr<driver::WindowPeer> CreateWindowPeer(driver::WindowEvents& event
 QWidget* NativeWidget(const driver::WindowPeer& peer) {
   const auto* ours = dynamic_cast<const WindowPeer*>(&peer);
   return ours != nullptr ? ours->Native() : nullptr;
-}
-
-ModalOverWindows::ModalOverWindows(QWidget& modal) : modal_(&modal) {
-  for (QWidget* widget : AllWindows()) {
-    auto* window = static_cast<NativeWindow*>(widget);
-    if (window == &modal || !window->isVisible()) continue;
-    window->PushModal(&modal);
-    blocked_.emplace_back(window);
-  }
-}
-
-ModalOverWindows::~ModalOverWindows() {
-  for (const QPointer<QWidget>& widget : blocked_)
-    if (widget) static_cast<NativeWindow*>(widget.data())->PopModal(modal_);
 }
 
 QWidget* WindowBeingActivated() {

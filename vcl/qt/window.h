@@ -25,22 +25,6 @@ std::unique_ptr<driver::WindowPeer> CreateWindowPeer(driver::WindowEvents& event
 // the native side); null for any other peer.
 QWidget* NativeWidget(const driver::WindowPeer& peer);
 
-// While it lives, `modal`, a box of the platform's own (the error box), is
-// open over every window of the program that is shown: as under a modal
-// form, they take no input of their own, and the keys that still reach
-// them go to the box's focused control.
-class ModalOverWindows {
- public:
-  explicit ModalOverWindows(QWidget& modal);
-  ~ModalOverWindows();
-  ModalOverWindows(const ModalOverWindows&) = delete;
-  ModalOverWindows& operator=(const ModalOverWindows&) = delete;
-
- private:
-  QPointer<QWidget> modal_;
-  std::vector<QPointer<QWidget>> blocked_;
-};
-
 // The window that the program made active last (after a modal window over
 // it had gone), which the window manager may not have activated yet: a box
 // that follows at once belongs to it. Null when it is gone or hidden.

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "vcl/display_rules.h"
-#include "vcl/win32/modal.h"
+#include "vcl/win32/window.h"
 #include "vcl/win32/text.h"
 
 namespace vcl::win32 {
@@ -48,29 +48,18 @@ std::wstring ShownText(HWND owner, const std::string& text) {
   return Wide(shown);
 }
 
-// What Windows' message box puts on the clipboard for Ctrl+C, with the
-// message as it is rather than the text with its break opportunities (the
-// system's own copy takes the text the box shows).
-struct BoxCopy {
-  std::wstring caption, message;
-};
-thread_local const BoxCopy* theCopy = nullptr;
+// What Ctrl+C in the box copies: the core's text, with the line breaks
+// of the Windows clipboard.
+thread_local const std::wstring* theCopy = nullptr;
 thread_local HHOOK theFilter = nullptr;
 
-std::wstring ClipboardText(HWND box, const BoxCopy& copy) {
-  const std::wstring rule = L"---------------------------\r\n";
-  std::wstring text = rule + copy.caption + L"\r\n" + rule + copy.message + L"\r\n" + rule;
-  for (HWND child = ::GetWindow(box, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
-    wchar_t className[16] = {};
-    ::GetClassNameW(child, className, 16);
-    if (::lstrcmpiW(className, L"Button") != 0 || !::IsWindowVisible(child)) continue;
-    std::wstring button(static_cast<size_t>(::GetWindowTextLengthW(child)) + 1, L'\0');
-    button.resize(static_cast<size_t>(::GetWindowTextW(child, button.data(), static_cast<int>(button.size()))));
-    // The mnemonic's marker is not part of what the button says.
-    if (const auto amp = button.find(L'&'); amp != std::wstring::npos) button.erase(amp, 1);
-    text += button + L"   ";
+std::wstring WithCrLf(const std::string& text) {
+  std::string crlf;
+  for (const char c : text) {
+    if (c == '\n') crlf += '\r';
+    crlf += c;
   }
-  return text + L"\r\n" + rule;
+  return Wide(crlf);
 }
 
 void PutOnClipboard(HWND owner, const std::wstring& text) {
@@ -99,7 +88,7 @@ LRESULT CALLBACK CopyFilter(int code, WPARAM wParam, LPARAM lParam) {
     wchar_t className[8] = {};
     ::GetClassNameW(box, className, 8);
     if (::lstrcmpW(className, L"#32770") == 0) {
-      PutOnClipboard(box, ClipboardText(box, *theCopy));
+      PutOnClipboard(box, *theCopy);
       return TRUE;
     }
   }
@@ -110,7 +99,7 @@ LRESULT CALLBACK CopyFilter(int code, WPARAM wParam, LPARAM lParam) {
 // `copy`.
 class CopyScope {
  public:
-  explicit CopyScope(const BoxCopy& copy) : outer_(theCopy), outerFilter_(theFilter) {
+  explicit CopyScope(const std::wstring& copy) : outer_(theCopy), outerFilter_(theFilter) {
     theCopy = &copy;
     theFilter = ::SetWindowsHookExW(WH_MSGFILTER, CopyFilter, nullptr, ::GetCurrentThreadId());
   }
@@ -123,19 +112,19 @@ class CopyScope {
   CopyScope& operator=(const CopyScope&) = delete;
 
  private:
-  const BoxCopy* outer_;
+  const std::wstring* outer_;
   HHOOK outerFilter_;
 };
 
 }  // namespace
 
-void ShowErrorBox(HWND owner, const std::string& caption, const std::string& text) {
-  ModalScope scope(owner);
-  const BoxCopy copy{Wide(caption), Wide(text)};
+void ShowErrorBox(const driver::ErrorBoxContent& box) {
+  const HWND owner = box.owner != nullptr ? NativeHandle(*box.owner) : nullptr;
+  const std::wstring copy = WithCrLf(box.copyText);
   CopyScope copying(copy);
   // Without an owner the box still keeps every window of the program from input.
   const UINT style = MB_OK | MB_ICONERROR | (owner == nullptr ? MB_TASKMODAL : 0);
-  ::MessageBoxW(owner, ShownText(owner, text).c_str(), copy.caption.c_str(), style);
+  ::MessageBoxW(owner, ShownText(owner, box.message).c_str(), Wide(box.caption).c_str(), style);
 }
 
 }  // namespace vcl::win32

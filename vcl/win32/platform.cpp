@@ -173,9 +173,9 @@ HWND Win32Platform::ApplicationHandleForTests() const {
   return application_ != nullptr ? application_->Handle() : nullptr;
 }
 
-driver::ModalEnd Win32Platform::ShowErrorBox(const std::string& caption, const std::string& text) {
+driver::ModalEnd Win32Platform::ShowErrorBox(const driver::ErrorBoxContent& box) {
   if (ModalEndNow() == driver::ModalEnd::ApplicationEnding) return driver::ModalEnd::ApplicationEnding;
-  win32::ShowErrorBox(ModalOwner(MainWindow()), caption, text);
+  win32::ShowErrorBox(box);
   return ModalEndNow();
 }
 

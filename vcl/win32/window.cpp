@@ -267,7 +267,18 @@ class NativeWindow final : public driver::WindowPeer, public ControlHost {
     // Disabled, as Windows disables a dialog's owner: no click, no key and
     // no close request of its own. Its focused control is remembered.
     modalOver_ = modal != nullptr ? dynamic_cast<NativeWindow*>(modal) : nullptr;
-    if (hwnd_ != nullptr) ::EnableWindow(hwnd_, modalOver_ == nullptr ? TRUE : FALSE);
+    EnableAsModalsSay();
+  }
+
+  // Under the system's error box: disabled too (the box disables only its
+  // owner), so no other window of the program takes input under it.
+  void SetUnderErrorBox(bool under) override {
+    underErrorBoxes_ = std::max(0, underErrorBoxes_ + (under ? 1 : -1));
+    EnableAsModalsSay();
+  }
+
+  void EnableAsModalsSay() {
+    if (hwnd_ != nullptr) ::EnableWindow(hwnd_, modalOver_ == nullptr && underErrorBoxes_ == 0 ? TRUE : FALSE);
   }
 
   // Before the window is first shown, its bars wait for all its controls:
@@ -473,9 +484,9 @@ class NativeWindow final : public driver::WindowPeer, public ControlHost {
   // A button's click, told its window.
   Answer OnControlMessage(const Message& m) {
     if (m.id != WM_COMMAND || m.lParam == 0 || HIWORD(m.wParam) != BN_CLICKED) return std::nullopt;
-    // A window under a modal one takes no click, not even one sent.
+    // Under a modal window the core refuses it, by whatever road it came.
     NativeControl* control = NativeControl::FromHandle(reinterpret_cast<HWND>(m.lParam));
-    if (control != nullptr && modalOver_ == nullptr) control->Clicked();
+    if (control != nullptr) control->Clicked();
     return 0;
   }
 
@@ -521,9 +532,9 @@ class NativeWindow final : public driver::WindowPeer, public ControlHost {
   }
 
   LRESULT OnClose(const LifeWatch& watch) {
-    // Under a modal window the close request goes nowhere (the task bar's
-    // Close, a WM_CLOSE sent from outside).
-    if (events_ == nullptr || modalOver_ != nullptr) return 0;
+    // Under a modal window the core refuses it (the task bar's Close, a
+    // WM_CLOSE sent from outside).
+    if (events_ == nullptr) return 0;
     UpcallScope scope;
     if (events_->NativeCloseQuery() && !watch.Gone() && events_ != nullptr) events_->NativeClose();
     return 0;
@@ -672,6 +683,7 @@ class NativeWindow final : public driver::WindowPeer, public ControlHost {
   // activated: the one the core gave it last, or that took it since.
   NativeControl* focusControl_ = nullptr;
   NativeWindow* modalOver_ = nullptr;
+  int underErrorBoxes_ = 0;
   bool cuesShown_ = false;
   bool shown_ = false;
   bool updatingBars_ = false;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Every way of leaving the input dialog of min_max.exe under Wine without a
-# number (OK on the untouched box, Cancel, Escape, its close box, Alt+F4),
+# number (and the main window's buttons pressed by messages meanwhile) (OK on the untouched box, Cancel, Escape, its close box, Alt+F4),
 # invalid texts and the box's 255-character limit: each shows its exact
 # error in the system's message box and adds nothing, so 5, the failures,
 # 7 still give minimum 5, maximum 7 and average 6. A word too wide for the
@@ -24,6 +24,24 @@ dialog_facts() {
   read -r -a rect <<<"$(probe info "$dialog" | fact window)"
   expect_eq "the dialog centred on the 1024x768 screen (within a pixel)" "0 0" \
     "$(((2 * rect[0] + rect[2] - 1024) / 2 / 2)) $(((2 * rect[1] + rect[3] - 768) / 2 / 2))"
+  presses_under_the_dialog "$dialog"
+}
+
+# BM_CLICK from another program (what UI Automation's Invoke does) to each
+# of the main window's buttons: none runs while the dialog is open. The
+# probe returns once each has been handled.
+presses_under_the_dialog() { # dialog
+  local name button
+  for name in Oblicz "Wprowadz dane" Koniec; do
+    button=$(probe children "$APP_HWND" | awk -v name="$name" '$2 == "Button" { t = $10; for (i = 11; i <= NF; i++) t = t " " $i; if (t == name) print $1 }')
+    [ -n "$button" ] || die "no button \"$name\" on the main window"
+    probe click "$button" || die "the press on \"$name\" under the dialog did not come back (it opened a box)"
+    expect_eq "after BM_CLICK on \"$name\" under the dialog: the one dialog open" "$1" \
+      "$(probe find --exe "$APP_EXE" --class vcl.Dialog --visible)"
+    expect_eq "after BM_CLICK on \"$name\" under the dialog: no error box" "" \
+      "$(probe find --exe "$APP_EXE" --class '#32770' --visible)"
+    expect_true "after BM_CLICK on \"$name\" under the dialog: the program runs" app_alive
+  done
 }
 # The system's message box: what expect_error_box reads of it says all.
 error_box_facts() { :; }

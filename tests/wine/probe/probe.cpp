@@ -19,6 +19,9 @@
 //   probe closebox HWND                the screen point in the middle of HWND's close box
 //   probe close HWND                   posts WM_CLOSE
 //   probe sysclose HWND                posts WM_SYSCOMMAND SC_CLOSE (the system menu's Close)
+//   probe click HWND                   sends BM_CLICK (what UI Automation's Invoke does to
+//                                      a button) and waits until it has been handled; exits 1
+//                                      when that takes longer than 10 s (it opened a box)
 //   probe start --show STATE PROGRAM   starts PROGRAM as a shortcut with that run state
 //                                      does (STARTUPINFO: max, min, minnoactive, normal),
 //                                      waits for it and exits with its exit code
@@ -317,6 +320,13 @@ int Post(const Arguments& args, UINT message, WPARAM wParam) {
   return 0;
 }
 
+int SendClick(const Arguments& args) {
+  HWND window = WindowArgument(args);
+  DWORD_PTR result = 0;
+  if (!SendMessageTimeoutW(window, BM_CLICK, 0, 0, SMTO_NORMAL, 10000, &result)) return Failed("BM_CLICK");
+  return 0;
+}
+
 // Starts a program, waits for it to end and gives its exit code (1 when it
 // does not start).
 int RunToItsEnd(const wchar_t* program, std::wstring commandLine, STARTUPINFOW& startup, const std::string& what) {
@@ -500,6 +510,7 @@ int Run(int argc, wchar_t** argv) {
   if (command == "closebox") return CloseBox(args);
   if (command == "close") return Post(args, WM_CLOSE, 0);
   if (command == "sysclose") return Post(args, WM_SYSCOMMAND, SC_CLOSE);
+  if (command == "click") return SendClick(args);
   if (command == "start") return Start(args);
   if (command == "endsession") return EndSession(args);
   if (command == "run") return RunCommandLine(args);
