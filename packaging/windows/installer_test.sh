@@ -451,6 +451,30 @@ install_silently "$version over $later_version" 3 "$installer" /S
 expect_eq "the entry's version is still $later_version" "$later_version" "$(reg_value "$machine_key" DisplayVersion)"
 expect_eq "the uninstaller is still $later_version's" "$later_version" \
   "$(version_of "$machine_folder/uninstall.exe" ProductVersion)"
+# Interactively a question, before any page, whose default is No.
+wine_spawn "$installer" >"$spawn_log" 2>&1 &
+wizard_pid=$!
+_downgrade_question() {
+  local h
+  for h in $(probe find --exe "$setup_exe" --class '#32770' --visible); do
+    probe box "$h" | grep -q '^buttons=' && { echo "$h"; return 0; }
+  done
+  return 1
+}
+box=$(poll _downgrade_question) || die "no question about the later version"
+box_wid=$(poll x_window_of "$box") || die "the question has no X window"
+wait_focus "$box_wid" "the question about the later version"
+shot downgrade-question
+facts=$(probe box "$box")
+expect_eq "the question's buttons" "&Yes,&No" "$(fact buttons <<<"$facts")"
+expect_true "the question names the later version" grep -q "min_max $later_version, a later version, is installed" \
+  <<<"$(fact text <<<"$facts")"
+keys Return
+rc=0
+wine_wait "$wizard_pid" 60 || rc=$?
+expect_eq "No, the default: the installer's exit code" 3 "$rc"
+expect_eq "the entry's version is still $later_version after No" "$later_version" \
+  "$(reg_value "$machine_key" DisplayVersion)"
 uninstall_silently "$machine_folder"
 expect_true "no entry left" no_key "$machine_key"
 
