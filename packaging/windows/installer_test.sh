@@ -18,9 +18,11 @@
 #   was there before, with a user's file in it.
 # - one installation: into another folder, into the other mode and back,
 #   each moves the one before (a user's file in the old folder stays);
+#   interactively the folder page says so, and Cancel changes nothing;
 # - an upgrade with a later installer made here (signed with a throwaway
 #   certificate, its signatures verified) replaces 1.0.0 in place, and
-#   1.0.0 then refuses to replace it (3);
+#   1.0.0 then refuses to replace it (3; interactively a question whose
+#   default, No, does the same);
 # - a /D= path with "/" is taken as written, a relative one fails (4), and
 #   a user's file in a folder the installation made keeps that folder;
 # - every uninstall, completed or cancelled, leaves nothing in %TEMP% nor
@@ -182,6 +184,22 @@ wait_page() { # exe text
   WIZ_WID=$(poll x_window_of "$WIZ_HWND") || die "the wizard has no X window"
   wait_focus "$WIZ_WID" "the wizard \"$1\""
 }
+# Waits for a message box of the program file EXE (a window with buttons
+# other than its wizard) and for the keyboard in it: its window in $box,
+# its X window in $box_wid, what the probe reads of it in $facts.
+wait_message_box() { # exe what
+  _message_box() {
+    local h
+    for h in $(probe find --exe "$1" --class '#32770' --visible); do
+      [ "$h" != "$WIZ_HWND" ] && probe box "$h" | grep -q '^buttons=' && { echo "$h"; return 0; }
+    done
+    return 1
+  }
+  box=$(poll _message_box "$1") || die "no $2"
+  box_wid=$(poll x_window_of "$box") || die "$2 has no X window"
+  wait_focus "$box_wid" "$2"
+  facts=$(probe box "$box")
+}
 # The controls of the page: "class text" a line.
 page_controls() {
   probe children "$WIZ_HWND" | awk '$8 == 1 { t = ""; for (i = 10; i <= NF; i++) t = t (i > 10 ? " " : "") $i; print $2, t }'
@@ -247,18 +265,8 @@ wine_spawn "$machine_folder/uninstall.exe" >"$spawn_log" 2>&1 &
 wizard_pid=$!
 wait_page uninstall.exe "Uninstall min_max"
 keys Escape
-# A message box of the uninstaller's, over its wizard.
-_question_box() {
-  local h
-  for h in $(probe find --exe uninstall.exe --class '#32770' --title "min_max Uninstall" --visible); do
-    [ "$h" != "$WIZ_HWND" ] && probe box "$h" | grep -q '^buttons=' && { echo "$h"; return 0; }
-  done
-  return 1
-}
-box=$(poll _question_box) || die "no question whether to quit the uninstaller"
-box_wid=$(poll x_window_of "$box") || die "the question has no X window"
-wait_focus "$box_wid" "the question whether to quit"
-expect_true "the question asks about quitting the uninstaller" grep -q "quit the min_max uninstaller" <<<"$(probe box "$box")"
+wait_message_box uninstall.exe "the question whether to quit"
+expect_true "the question asks about quitting the uninstaller" grep -q "quit the min_max uninstaller" <<<"$facts"
 keys Return
 rc=0
 wine_wait "$wizard_pid" 60 || rc=$?
@@ -298,11 +306,8 @@ expect_true "the uninstaller's Welcome page names its button" grep -q "Click Uni
 expect_true "the uninstaller's Welcome page speaks of uninstalling only" \
   lacks -e 'click install' -e 'installation\.' <<<"$welcome"
 keys Return
-box=$(poll _question_box) || die "no question about the running program"
-box_wid=$(poll x_window_of "$box") || die "the question has no X window"
-wait_focus "$box_wid" "the question about the running program"
+wait_message_box uninstall.exe "the question about the running program"
 shot uninstall-running
-facts=$(probe box "$box")
 expect_eq "the question's buttons" "&Retry,Cancel" "$(fact buttons <<<"$facts")"
 expect_true "the question names the running program" grep -q "min_max is running" <<<"$(fact text <<<"$facts")"
 keys Escape
@@ -419,6 +424,35 @@ expect_true "the user's shortcut is gone" test ! -e "$user_shortcut"
 expect_true "the user's folder is gone" test ! -e "$user_folder"
 rm "$machine_folder/moje.txt"
 
+step "interactively, with /D= another folder: the folder page says the installation moves; Cancel changes nothing"
+wine_spawn "$installer" '/D=C:\Other2\mm' >"$spawn_log" 2>&1 &
+wizard_pid=$!
+wait_page "$setup_exe" "Welcome to min_max Setup"
+keys Return
+wait_page "$setup_exe" "Install just for me"
+keys Return
+wait_page "$setup_exe" "Destination Folder"
+# (The probe writes a "\" as "\\".)
+expect_true "the folder page shows the /D= folder" grep -q -F 'C:\\Other2\\mm' <<<"$(page_controls)"
+keys Return
+wait_message_box "$setup_exe" "the note that the installation moves"
+shot wizard-moves
+expect_true "the note names the installation it moves" \
+  grep -q -F 'installed for every user in C:\\Program Files\\min_max. It will be moved' <<<"$(fact text <<<"$facts")"
+expect_eq "the note's buttons" "OK,Cancel" "$(fact buttons <<<"$facts")"
+keys Escape
+wait_gone "$box_wid" "the note"
+wait_page "$setup_exe" "Destination Folder"
+keys Escape
+wait_message_box "$setup_exe" "the question whether to quit"
+keys Return
+rc=0
+wine_wait "$wizard_pid" 60 || rc=$?
+expect_eq "the cancelled installer's exit code" 1 "$rc"
+expect_true "nothing in C:\\Other2" test ! -e "$drive_c/Other2"
+expect_eq "every user's entry still names Program Files" 'C:\Program Files\min_max' \
+  "$(reg_value "$machine_key" InstallLocation)"
+
 # --- upgrades -------------------------------------------------------------------
 
 step "a later version, signed: it replaces this one in place, and this one does not replace it"
@@ -454,18 +488,8 @@ expect_eq "the uninstaller is still $later_version's" "$later_version" \
 # Interactively a question, before any page, whose default is No.
 wine_spawn "$installer" >"$spawn_log" 2>&1 &
 wizard_pid=$!
-_downgrade_question() {
-  local h
-  for h in $(probe find --exe "$setup_exe" --class '#32770' --visible); do
-    probe box "$h" | grep -q '^buttons=' && { echo "$h"; return 0; }
-  done
-  return 1
-}
-box=$(poll _downgrade_question) || die "no question about the later version"
-box_wid=$(poll x_window_of "$box") || die "the question has no X window"
-wait_focus "$box_wid" "the question about the later version"
+wait_message_box "$setup_exe" "the question about the later version"
 shot downgrade-question
-facts=$(probe box "$box")
 expect_eq "the question's buttons" "&Yes,&No" "$(fact buttons <<<"$facts")"
 expect_true "the question names the later version" grep -q "min_max $later_version, a later version, is installed" \
   <<<"$(fact text <<<"$facts")"

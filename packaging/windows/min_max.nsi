@@ -1,8 +1,8 @@
 ; The Windows installer of min_max, built on Linux with NSIS (makensis) by
-; packaging/windows/CMakeLists.txt:
+; make_installer.sh:
 ;
 ;   makensis -DVERSION=1.0.0 -DPUBLISHER=... -DCOPYRIGHT=... -DICON=min_max.ico
-;            -DPROGRAM=path/to/min_max.exe -DUNINSTALLER=path/to/uninstall.exe
+;            -DSIDEBAR=sidebar.bmp -DPROGRAM=path/to/min_max.exe -DUNINSTALLER=path/to/uninstall.exe
 ;            -DOUTFILE=min_max-1.0.0-setup.exe min_max.nsi
 ;
 ; For every user (/AllUsers, the default for an administrator): min_max.exe
@@ -67,6 +67,8 @@ ${VERSION_KEY} "OriginalFilename" "${PRODUCT}-${VERSION}-setup.exe"
 !define MUI_FINISHPAGE_NOREBOOTSUPPORT
 
 !insertmacro MUI_PAGE_WELCOME
+; Choosing the mode sets its folder; a /D= folder stands.
+!define MUI_PAGE_CUSTOMFUNCTION_LEAVE InstallModeLeave
 !insertmacro MULTIUSER_PAGE_INSTALLMODE
 !define MUI_PAGE_CUSTOMFUNCTION_LEAVE DirectoryLeave
 !insertmacro MUI_PAGE_DIRECTORY
@@ -75,6 +77,7 @@ ${VERSION_KEY} "OriginalFilename" "${PRODUCT}-${VERSION}-setup.exe"
 !insertmacro MUI_LANGUAGE "English"
 
 Var createdFolder  ; the outermost folder this installation makes, or ""
+Var givenFolder  ; the /D= folder, or ""
 ; The installations already here, every user's and the current user's:
 ; their folders ("" for none), versions and the folders they made.
 Var machineFolder
@@ -166,10 +169,9 @@ Function .onInit
   SetRegView 64
   Call TakeGivenFolder
   ; A /D= folder stands; the mode's default folder only fills an empty one.
-  StrCpy $R9 $INSTDIR
+  StrCpy $givenFolder $INSTDIR
   !insertmacro MULTIUSER_INIT
-  StrCmp $R9 "" +2
-  StrCpy $INSTDIR $R9
+  Call InstallModeLeave
 
   ReadRegStr $machineFolder HKLM "${UNINSTALL_KEY}" "InstallLocation"
   ReadRegStr $machineVersion HKLM "${UNINSTALL_KEY}" "DisplayVersion"
@@ -202,6 +204,11 @@ Function .onInit
       Quit
     ${EndIf}
   ${EndIf}
+FunctionEnd
+
+Function InstallModeLeave
+  StrCmp $givenFolder "" +2
+  StrCpy $INSTDIR $givenFolder
 FunctionEnd
 
 ; Which installation this one moves, for the mode and folder chosen: the

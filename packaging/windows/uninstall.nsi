@@ -4,7 +4,7 @@
 ; uninstall over a running program can say so with its exit code:
 ;
 ;   makensis -DVERSION=... -DPUBLISHER=... -DCOPYRIGHT=... -DICON=min_max.ico
-;            -DOUTFILE=uninstall.exe uninstall.nsi
+;            -DSIDEBAR=sidebar.bmp -DOUTFILE=uninstall.exe uninstall.nsi
 ;
 ; It removes what the installer put in place: min_max.exe, the Start-menu
 ; shortcut and the uninstall entry of the installation whose folder it is
@@ -13,7 +13,6 @@
 ; the installation made for a /D= path once they are empty. Never a folder
 ; with a user's own files in it.
 ;
-;
 ; It runs from the installation folder and does the work there itself, so
 ; that its exit code tells what happened: 0 once it has uninstalled, 1 when
 ; the person cancelled, 2 when min_max.exe was running (a silent uninstall
@@ -21,14 +20,16 @@
 ; once the person has chosen to uninstall), 3 when the installation is
 ; every user's and the user is not an administrator.
 ;
-; A program cannot delete its own file while it runs. So at the end it
-; leaves a copy of itself in a folder of its own in %TEMP%, started by the
-; command interpreter as "start /wait" with "/cleanup=<its process id>":
-; the copy waits for this process to end, deletes uninstall.exe and the
-; folders that are then empty, and ends; the command interpreter, which
-; outlives it, then removes the copy's folder. Nothing waits for a reboot,
-; and nothing needs rights a user without administrator's lacks. A
-; cancelled uninstall copies nothing.
+; A program cannot delete its own file while it runs. So at the end (once
+; the wizard has closed) it leaves a copy of itself in a folder of its own
+; in %TEMP%, with the folders to remove beside it in cleanup.txt, started
+; by the command interpreter as "start /wait" with "/cleanup=<its process
+; id>": the copy waits for this process to end, deletes uninstall.exe and
+; the folders that are then empty, and ends; the command interpreter,
+; which outlives it, then removes the copy's folder. Nothing waits for a
+; reboot (only where no copy can be made or started), and nothing needs
+; rights that a user who is not an administrator lacks. A cancelled
+; uninstall copies nothing.
 
 !ifndef OUTFILE
   !error "define OUTFILE"
