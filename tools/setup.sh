@@ -18,11 +18,11 @@ test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev
 # What the Windows cross build (tools/windows) needs: the compiler, Wine to
 # run the built programs during the build and the tests, the installer tool,
 # GoogleTest's sources, and the fonts Wine stands in for Windows' with.
-windows_packages=(cmake ninja-build g++-mingw-w64-x86-64-posix wine64 nsis libgtest-dev libgmock-dev
+windows_packages=(cmake ninja-build g++-mingw-w64-x86-64-posix wine64 nsis imagemagick libgtest-dev libgmock-dev
   fonts-wine fonts-liberation)
 # What its suites under Wine need on top: an X server and a window manager
 # for the windows, and the X extensions Wine's display driver uses.
-windows_test_packages=(xvfb xauth openbox xdotool xclip x11-utils imagemagick
+windows_test_packages=(xvfb xauth openbox xdotool xclip x11-utils imagemagick osslsigncode openssl
   libxrender1 libxrandr2 libxi6 libxcursor1 libxfixes3 libxinerama1 libxcomposite1)
 windows_build_dir=${MIN_MAX_WINDOWS_BUILD_DIR:-$repo_root/build-windows}
 

@@ -404,15 +404,15 @@ TEST_F(Win32Backend, VersionInformationNamesTheProduct) {
   ASSERT_TRUE(::GetFileVersionInfoW(self, 0, size, data.data()));
   wchar_t* product = nullptr;
   UINT length = 0;
-  ASSERT_TRUE(::VerQueryValueW(data.data(), L"\\StringFileInfo\\040904B0\\ProductName",
+  ASSERT_TRUE(::VerQueryValueW(data.data(), L"\\StringFileInfo\\041504B0\\ProductName",
                                reinterpret_cast<void**>(&product), &length));
   EXPECT_EQ(Utf8(product), "min_max");
   // Explorer's Details show who made the program and its copyright.
   wchar_t* company = nullptr;
   wchar_t* copyright = nullptr;
-  ASSERT_TRUE(::VerQueryValueW(data.data(), L"\\StringFileInfo\\040904B0\\CompanyName",
+  ASSERT_TRUE(::VerQueryValueW(data.data(), L"\\StringFileInfo\\041504B0\\CompanyName",
                                reinterpret_cast<void**>(&company), &length));
-  ASSERT_TRUE(::VerQueryValueW(data.data(), L"\\StringFileInfo\\040904B0\\LegalCopyright",
+  ASSERT_TRUE(::VerQueryValueW(data.data(), L"\\StringFileInfo\\041504B0\\LegalCopyright",
                                reinterpret_cast<void**>(&copyright), &length));
   EXPECT_FALSE(Utf8(company).empty());
   EXPECT_NE(Utf8(copyright).find(Utf8(company)), std::string::npos) << Utf8(copyright);

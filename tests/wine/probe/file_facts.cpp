@@ -22,6 +22,14 @@ std::vector<std::pair<std::wstring, std::wstring>> VersionStrings(const std::wst
   static const wchar_t* const kNames[] = {L"CompanyName",     L"FileDescription", L"FileVersion",
                                           L"InternalName",    L"LegalCopyright",  L"OriginalFilename",
                                           L"ProductName",     L"ProductVersion"};
+  // The blocks the strings are in, language and code page ("041504b0"), a space between.
+  std::wstring blocks;
+  for (UINT i = 0; i < bytes / sizeof(Translation); ++i) {
+    wchar_t block[16];
+    swprintf(block, 16, L"%04x%04x", translations[i].language, translations[i].codePage);
+    blocks += (i > 0 ? L" " : L"") + std::wstring(block);
+  }
+  values.emplace_back(L"Translation", blocks);
   for (UINT i = 0; i < bytes / sizeof(Translation); ++i) {
     for (const wchar_t* name : kNames) {
       wchar_t path[96];

@@ -32,9 +32,11 @@
 //                                      with spaces is not quoted), waits for it and
 //                                      exits with its exit code
 //   probe regvalue KEY NAME            a registry value (HKLM\... or HKCU\..., the 64-bit
-//                                      view), as text (a number in decimal); exits 1
+//                                      view), as text (a number in decimal, a list's strings
+//                                      with | between them); exits 1
 //                                      when there is none
-//   probe version FILE                 FILE's version information, name=value a line
+//   probe version FILE                 FILE's version information, name=value a line,
+//                                      first Translation: its blocks (041504b0 ...)
 //   probe icons FILE FOLDER            writes the images of FILE's first icon into
 //                                      FOLDER as icon-1.bin, icon-2.bin, ... (each
 //                                      RT_ICON resource whole), a line each:
@@ -431,7 +433,7 @@ int RegValue(const Arguments& args) {
   if (root == nullptr || slash == std::wstring::npos) Usage("regvalue: the key begins with HKLM\\ or HKCU\\");
   const std::wstring key = path.substr(slash + 1), name = Wide(args.words[2].c_str());
   DWORD type = 0, bytes = 0;
-  const DWORD flags = RRF_RT_REG_SZ | RRF_RT_REG_DWORD | RRF_SUBKEY_WOW6464KEY;
+  const DWORD flags = RRF_RT_REG_SZ | RRF_RT_REG_MULTI_SZ | RRF_RT_REG_DWORD | RRF_SUBKEY_WOW6464KEY;
   if (RegGetValueW(root, key.c_str(), name.c_str(), flags, &type, nullptr, &bytes) != ERROR_SUCCESS) {
     PrintError("no value " + args.words[2] + " in " + args.words[1]);
     return 1;
@@ -440,6 +442,13 @@ int RegValue(const Arguments& args) {
   if (RegGetValueW(root, key.c_str(), name.c_str(), flags, &type, data.data(), &bytes) != ERROR_SUCCESS) return 1;
   if (type == REG_DWORD) {
     Print(std::to_string(*reinterpret_cast<DWORD*>(data.data())));
+  } else if (type == REG_MULTI_SZ) {
+    // Its strings, "|" between them (as in PendingFileRenameOperations).
+    std::string joined;
+    for (auto* text = reinterpret_cast<const wchar_t*>(data.data()); *text != L'\0'; text += wcslen(text) + 1) {
+      joined += (joined.empty() ? "" : "|") + Utf8(text);
+    }
+    Print(joined);
   } else {
     Print(Utf8(reinterpret_cast<const wchar_t*>(data.data())));
   }

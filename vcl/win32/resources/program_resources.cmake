@@ -88,6 +88,7 @@ BEGIN
   0, 1, ${count},
 ${icon_entries}END
 
+// In Polish (0x0415), the program's language, in UTF-16 (1200).
 VS_VERSION_INFO VERSIONINFO
  FILEVERSION ${v0},${v1},${v2},${v3}
  PRODUCTVERSION ${v0},${v1},${v2},${v3}
@@ -99,7 +100,7 @@ VS_VERSION_INFO VERSIONINFO
 BEGIN
   BLOCK \"StringFileInfo\"
   BEGIN
-    BLOCK \"040904B0\"
+    BLOCK \"041504B0\"
     BEGIN
       VALUE \"CompanyName\", \"${COMPANY}\"
       VALUE \"FileDescription\", \"${PRODUCT}\"
@@ -113,7 +114,7 @@ BEGIN
   END
   BLOCK \"VarFileInfo\"
   BEGIN
-    VALUE \"Translation\", 0x0409, 1200
+    VALUE \"Translation\", 0x0415, 1200
   END
 END
 
