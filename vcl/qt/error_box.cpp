@@ -87,6 +87,11 @@ class ErrorBox final : public QMessageBox {
     WatchWaylandKeys();
   }
 
+  // Drawn for the screen the box opens on, so it is sharp at any scale.
+  void ShowStopIcon() {
+    setIconPixmap(StopIcon(style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this), devicePixelRatio()));
+  }
+
  protected:
   void showEvent(QShowEvent* event) override {
     ShowStopIcon();
@@ -96,13 +101,6 @@ class ErrorBox final : public QMessageBox {
     KeepTitleEmpty(*this);
   }
 
- public:
-  // Drawn for the screen the box opens on, so it is sharp at any scale.
-  void ShowStopIcon() {
-    setIconPixmap(StopIcon(style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this), devicePixelRatio()));
-  }
-
- protected:
   // The box hides itself here; what the compositor still sends it once it
   // has gone goes to the window under it.
   void done(int result) override {
