@@ -212,6 +212,26 @@ std::string WithBreaksInLongWords(std::string_view text, int widest, std::string
   return shown;
 }
 
+std::string ErrorBoxShownMessage(const std::string& message, const driver::Rect& area, driver::ErrorBoxMeasures& box) {
+  const std::string mark = box.WordBreak();
+  const auto width = [&box](std::string_view piece) { return box.TextWidth(piece); };
+  int widest = area.Width > 0 ? std::min(area.Width / 4, 250) : 250;
+  std::string shown = WithBreaksInLongWords(message, widest, mark, width);
+  // Nothing cut: wider lines would change nothing.
+  if (shown == message || area.Width <= 0 || area.Height <= 0) return shown;
+  const int step = std::max(1, area.Width / 8);
+  driver::Size outer = box.OuterSize(shown);
+  while ((outer.Height > area.Height || outer.Width > area.Width) && widest + step < area.Width) {
+    std::string wider = WithBreaksInLongWords(message, widest + step, mark, width);
+    const driver::Size size = box.OuterSize(wider);
+    if (size.Width > area.Width) break;
+    widest += step;
+    shown = std::move(wider);
+    outer = size;
+  }
+  return shown;
+}
+
 std::string ExceptionMessage(std::exception_ptr error) {
   if (!error) return {};
   try {

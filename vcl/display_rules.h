@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "vcl/driver/platform.h"
+
 namespace vcl {
 
 // The application title from the program file's path: the name without its
@@ -31,6 +33,16 @@ std::string WithFullStop(std::string_view message);
 // message itself, what the box copies, stays as it was.
 std::string WithBreaksInLongWords(std::string_view text, int widest, std::string_view mark,
                                   const std::function<int(std::string_view)>& width);
+
+// The message as the error box shows it on a screen whose free area is
+// `area`: a word wider than a quarter of that area, 250 pixels at most (a
+// long number that was no valid entry), is cut into lines no wider, so
+// that it shows whole instead of being cut off at the box's edge or making
+// the box wider than the screen. Where the box would then be taller than
+// the screen (a long entry on a small or scaled one), its lines widen an
+// eighth of the screen at a time, as long as the box stays within the
+// screen's width. `box` measures the box and joins the pieces.
+std::string ErrorBoxShownMessage(const std::string& message, const driver::Rect& area, driver::ErrorBoxMeasures& box);
 
 // What Ctrl+C in an error box copies, as Windows' message box lays it out
 // (people paste it into bug reports): the caption, the message and the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <utility>
 
 #include "vcl/display_rules.h"
@@ -224,6 +225,10 @@ driver::ModalEnd TForm::ShowErrorBox(const std::string& caption, const std::stri
   box.button = "OK";
   box.copyText = ErrorBoxCopyText(caption, message, box.button);
   box.owner = owner != nullptr ? owner->WindowHandle() : nullptr;
+  {
+    const std::unique_ptr<driver::ErrorBoxMeasures> measures = ThePlatform().MeasureErrorBox(box);
+    box.message = ErrorBoxShownMessage(message, ThePlatform().WorkArea(box.owner), *measures);
+  }
   return ThePlatform().ShowErrorBox(box);
 }
 

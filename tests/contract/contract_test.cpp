@@ -645,6 +645,40 @@ TEST_F(Contract, AnErrorBoxClosedByItsUserSaysClosedAndGivesTheFocusBack) {
   EXPECT_TRUE(user->WaitUntil([&] { return form.edit2->Focused(); }));
 }
 
+// The core lays out the box's text by the backend's measures: a long word
+// is cut (the box's own break between its pieces), and the box shown is
+// as large as they said, or a little smaller (Windows lays out its box
+// itself), never larger, so that a box they make fit its screen fits.
+TEST_F(Contract, AnErrorBoxIsAsLargeAsItsMeasuresSay) {
+  SmallForm form;
+  ASSERT_TRUE(form.ShowAndActivate());
+  const std::string longEntry = "'" + std::string(255, 'W') + "' is not a valid integer value.";
+  for (const std::string& message : {std::string("Nie wprowadzono zadnej liczby."), longEntry}) {
+    const vcl::driver::ErrorBoxContent box =
+        test_support::LaidOutErrorBox(*platform, "min_max", message, form.window.get());
+    const std::unique_ptr<vcl::driver::ErrorBoxMeasures> measures = platform->MeasureErrorBox(box);
+    const vcl::driver::Size said = measures->OuterSize(box.message);
+    EXPECT_EQ(box.message != message, message == longEntry);
+    EXPECT_NE(box.message.find(measures->WordBreak()) != std::string::npos, message != longEntry);
+    vcl::driver::Size shown;
+    user->OnNextBox([&] {
+      shown = user->BoxShownSize();
+      user->CloseBoxShown();
+    });
+    form.window->SetUnderErrorBox(true);
+    EXPECT_EQ(platform->ShowErrorBox(box), ModalEnd::Closed);
+    form.window->SetUnderErrorBox(false);
+    const std::string seen = std::to_string(shown.Width) + "x" + std::to_string(shown.Height) + " shown, " +
+                             std::to_string(said.Width) + "x" + std::to_string(said.Height) + " measured";
+    EXPECT_LE(shown.Width, said.Width) << seen;
+    EXPECT_LE(shown.Height, said.Height) << seen;
+    EXPECT_GE(shown.Height, said.Height - 40) << seen;
+    const vcl::driver::Rect area = platform->WorkArea(form.window.get());
+    EXPECT_LE(shown.Height, area.Height) << seen;
+    EXPECT_LE(shown.Width, area.Width) << seen;
+  }
+}
+
 TEST_F(Contract, AnErrorBoxEndsWithTheLoop) {
   SmallForm form;
   ASSERT_TRUE(form.ShowAndActivate());

@@ -44,6 +44,9 @@ class NativeUser {
   virtual void OnNextBox(std::function<void()> action) = 0;
   // Closes a box that is shown as its user would (its OK), if one is.
   virtual void CloseBoxShown() = 0;
+  // The outer size (frame and title bar included) of the box shown now, in
+  // screen design pixels; nothing when none is.
+  virtual vcl::driver::Size BoxShownSize() = 0;
   // Drops every action not run yet.
   virtual void CancelPending() = 0;
 

@@ -19,4 +19,14 @@ inline vcl::driver::ErrorBoxContent ErrorBox(const std::string& caption, const s
   return box;
 }
 
+// The same, its message laid out as the core lays it out on `platform`
+// (a word too wide for a line cut into lines).
+inline vcl::driver::ErrorBoxContent LaidOutErrorBox(vcl::driver::Platform& platform, const std::string& caption,
+                                                    const std::string& message,
+                                                    vcl::driver::WindowPeer* owner = nullptr) {
+  vcl::driver::ErrorBoxContent box = ErrorBox(caption, message, owner);
+  box.message = vcl::ErrorBoxShownMessage(message, platform.WorkArea(owner), *platform.MeasureErrorBox(box));
+  return box;
+}
+
 }  // namespace test_support

@@ -305,6 +305,31 @@ vcl::driver::ModalEnd FakePlatform::WhileModal() {
   return quitRequested ? vcl::driver::ModalEnd::ApplicationEnding : vcl::driver::ModalEnd::Closed;
 }
 
+namespace {
+class FakeErrorBoxMeasures final : public vcl::driver::ErrorBoxMeasures {
+ public:
+  std::string WordBreak() override { return "|"; }
+  int TextWidth(std::string_view text) override { return static_cast<int>(text.size()) * 6; }
+  vcl::driver::Size OuterSize(const std::string& message) override {
+    int widest = 0, lines = 0;
+    std::size_t start = 0;
+    for (;;) {
+      const std::size_t end = message.find_first_of("|\n", start);
+      const std::string_view line = std::string_view(message).substr(start, end - start);
+      widest = std::max(widest, TextWidth(line));
+      ++lines;
+      if (end == std::string::npos) break;
+      start = end + 1;
+    }
+    return {widest + 40, lines * 15 + 60};
+  }
+};
+}  // namespace
+
+std::unique_ptr<vcl::driver::ErrorBoxMeasures> FakePlatform::MeasureErrorBox(const vcl::driver::ErrorBoxContent&) {
+  return std::make_unique<FakeErrorBoxMeasures>();
+}
+
 vcl::driver::ModalEnd FakePlatform::ShowErrorBox(const vcl::driver::ErrorBoxContent& box) {
   errorBoxes.push_back({box.caption, box.message});
   errorBoxContents.push_back(box);

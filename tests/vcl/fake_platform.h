@@ -152,6 +152,10 @@ class FakePlatform final : public vcl::driver::Platform {
   // Enter, or Escape for a cancel).
   vcl::driver::ModalEnd RunModalLoop() override;
   void EndModalLoop() override;
+  // A box whose text is "|" between the pieces of a cut word, 6 pixels a
+  // byte, a piece or any other line on its own line of 15 pixels, and 40
+  // pixels around it across and 60 down.
+  std::unique_ptr<vcl::driver::ErrorBoxMeasures> MeasureErrorBox(const vcl::driver::ErrorBoxContent& box) override;
   // Logs "ShowErrorBox <caption> | <message>" and plays `whileModal`.
   vcl::driver::ModalEnd ShowErrorBox(const vcl::driver::ErrorBoxContent& box) override;
   void Shutdown() noexcept override;

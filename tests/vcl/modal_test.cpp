@@ -9,6 +9,7 @@
 
 #include "tests/vcl/core_fixture.h"
 #include "vcl/dialogs.h"
+#include "vcl/display_rules.h"
 #include "vcl/stdctrls.h"
 #include "vcl/sysutils.h"
 
@@ -252,6 +253,41 @@ TEST_F(Modal, TheErrorBoxBlocksEveryWindowAndGivesTheActivationBack) {
   const std::string rule = "---------------------------\n";
   EXPECT_EQ(box.copyText, rule + box.caption + "\n" + rule + "Nie wprowadzono zadnej liczby.\n" + rule + "OK   \n" + rule);
   EXPECT_GT(LastLogIndex("Window.Activate Main"), LastLogIndex("ShowErrorBox " + box.caption + " | " + box.message));
+}
+
+// A word too wide for a line of the error box (a long number that was no
+// valid entry) is cut into lines a quarter of the screen's free area wide,
+// 250 pixels at most, joined by the platform's break; where the box would
+// then be taller than its screen, the lines widen an eighth of the screen
+// at a time while the box stays within the screen's width. The copy text
+// keeps the message whole. The fake box: 6 pixels a byte, 15 a line, 40
+// across and 60 down around its text.
+TEST_F(Modal, ALongWordInTheErrorBoxIsCutAtTheWidthRule) {
+  struct Case {
+    int width, height;    // the work area
+    std::size_t digits;   // the long word
+    std::size_t piece;    // bytes of each of its lines but the last
+  } const cases[] = {
+      {1024, 740, 100, 41},  // 250 pixels at most
+      {600, 740, 100, 25},   // a quarter of 600
+      {1024, 740, 40, 40},   // fits: whole
+      {320, 240, 255, 26},   // 80 pixels is 20 lines, too tall; 160 fits
+      {320, 100, 255, 46},   // never fits: widened until a step more reaches the screen's width
+      {300, 100, 255, 43},   // never fits: one step more would make the box wider than the screen
+  };
+  for (const Case& c : cases) {
+    fake->workArea = {0, 0, c.width, c.height};
+    fake->errorBoxContents.clear();
+    const std::string word(c.digits, '9');
+    const std::string message = word + " x.";
+    app->ShowException(std::make_exception_ptr(vcl::Exception(message)));
+    ASSERT_EQ(fake->errorBoxContents.size(), 1u);
+    const vcl::driver::ErrorBoxContent& box = fake->errorBoxContents[0];
+    std::string shown;
+    for (std::size_t at = 0; at < word.size(); at += c.piece) shown += (at > 0 ? "|" : "") + word.substr(at, c.piece);
+    EXPECT_EQ(box.message, shown + " x.") << c.width << "x" << c.height << ", " << c.digits << " digits";
+    EXPECT_EQ(box.copyText, vcl::ErrorBoxCopyText(box.caption, message, "OK"));
+  }
 }
 
 // An error right after the dialog (its Escape) opens over the main window

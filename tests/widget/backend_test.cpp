@@ -676,7 +676,7 @@ class BackendTest : public QObject {
       PressKey(Qt::Key_C, Qt::ControlModifier);
       PressKey(Qt::Key_Return);
     });
-    platform_->ShowErrorBox(test_support::ErrorBox("min_max", message.toStdString()));
+    platform_->ShowErrorBox(test_support::LaidOutErrorBox(*platform_, "min_max", message.toStdString()));
     QVERIFY(QApplication::clipboard()->text().contains(u'\n' + message + u'\n'));
     QVERIFY(!QApplication::clipboard()->text().contains(QChar(0x200B)));
   }

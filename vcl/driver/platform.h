@@ -16,6 +16,7 @@
 // defines CreatePlatform() in its init file; the build links exactly one.
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "vcl/graphics.h"
 
@@ -238,10 +239,27 @@ class WindowPeer {
 // An error box as the core lays it out.
 struct ErrorBoxContent {
   std::string caption;
-  std::string message;
+  std::string message;   // as the box shows it: a word too wide for a line already cut (ErrorBoxMeasures)
   std::string button;    // the one button's caption
   std::string copyText;  // what Ctrl+C (and Ctrl+Insert) in the box puts on the clipboard
   WindowPeer* owner = nullptr;  // the window it belongs to; null: none
+};
+
+// What the core cannot know of an error box about to be shown, to lay out
+// its text: a word too wide for a line (a long number that was no valid
+// entry) is cut into pieces, and the lines widened where the box would be
+// taller than its screen. Sizes in screen design pixels.
+class ErrorBoxMeasures {
+ public:
+  virtual ~ErrorBoxMeasures() = default;
+  // What goes between the pieces of a cut word: a line break, or a break
+  // opportunity the box wraps at and shows as nothing.
+  virtual std::string WordBreak() = 0;
+  // The width of one line of `text` (UTF-8) in the box's message font.
+  virtual int TextWidth(std::string_view text) = 0;
+  // The box's outer size, frame and title bar included, showing `message`
+  // (cut as WordBreak() cuts).
+  virtual Size OuterSize(const std::string& message) = 0;
 };
 
 // What the platform shows of the application as a whole.
@@ -289,6 +307,9 @@ class Platform {
   // ends the innermost one running.
   virtual ModalEnd RunModalLoop() = 0;
   virtual void EndModalLoop() = 0;
+  // The measures of the error box `box` would be (its caption, button and
+  // owner as given; its message is what is measured).
+  virtual std::unique_ptr<ErrorBoxMeasures> MeasureErrorBox(const ErrorBoxContent& box) = 0;
   // A modal system message box: the stop icon and a single button, shown
   // over `box.owner`. The core has made every window of the program take
   // no input while it is open (SetUnderErrorBox) and gives the activation

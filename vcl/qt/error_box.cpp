@@ -1,12 +1,14 @@
 #include "vcl/qt/error_box.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHash>
 #include <QIcon>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
@@ -22,7 +24,6 @@
 #include <string_view>
 #include <vector>
 
-#include "vcl/display_rules.h"
 #include "vcl/qt/frame_extents.h"
 #include "vcl/qt/modal_loop.h"
 #include "vcl/qt/text.h"
@@ -61,22 +62,10 @@ QPixmap StopIcon(int size, qreal ratio) {
   return pixmap;
 }
 
-// The text as the box shows it: a word too wide for a line of the box (a
-// long number that was no valid entry) gets break opportunities, so that it
-// wraps instead of being cut off at the box's edge. The text itself, what
-// Ctrl+C copies, stays as it is.
-QString WithBreaksInLongWords(const QString& text, const QFontMetrics& metrics, int widest) {
-  static constexpr std::string_view kZeroWidthSpace = "\xE2\x80\x8B";
-  return ToQt(vcl::WithBreaksInLongWords(FromQt(text), widest, kZeroWidthSpace, [&](std::string_view piece) {
-    return metrics.horizontalAdvance(ToQt(std::string(piece)));
-  }));
-}
-
 class ErrorBox final : public QMessageBox {
  public:
   ErrorBox(const driver::ErrorBoxContent& content, QWidget* parent)
       : QMessageBox(QMessageBox::NoIcon, ToQt(content.caption), ToQt(content.message), QMessageBox::NoButton, parent),
-        message_(ToQt(content.message)),
         copy_(ToQt(content.copyText)) {
     // The message is the program's text, never markup.
     setTextFormat(Qt::PlainText);
@@ -98,47 +87,15 @@ class ErrorBox final : public QMessageBox {
     WatchWaylandKeys();
   }
 
+  // Drawn for the screen the box opens on, so it is sharp at any scale.
+  void ShowStopIcon() {
+    setIconPixmap(StopIcon(style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this), devicePixelRatio()));
+  }
+
  protected:
   void showEvent(QShowEvent* event) override {
-    // Drawn for the screen the box opens on, so it is sharp at any scale.
-    setIconPixmap(StopIcon(style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this), devicePixelRatio()));
-    // Qt wraps the text at half the screen's width, 500 pixels at most,
-    // and at word boundaries only.
-    auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-    const QScreen* screen = this->screen();
-    const QRect area = screen != nullptr ? screen->availableGeometry() : QRect();
-    int widest = (area.isEmpty() ? 500 : qMin(area.width() / 2, 500)) / 2;
-    if (label != nullptr) label->setText(WithBreaksInLongWords(message_, label->fontMetrics(), widest));
+    ShowStopIcon();
     QMessageBox::showEvent(event);
-    // A long message wrapped that narrow can make the box taller than the
-    // screen (a long entry on a small or scaled one): its lines widen until
-    // the box with its frame fits, as far as the screen is wide. Setting the
-    // text sizes the box anew.
-    if (label != nullptr && !area.isEmpty()) {
-      const QMargins frame = LastKnownFrame();
-      const auto fits = [&] {
-        return height() + frame.top() + frame.bottom() <= area.height() &&
-               width() + frame.left() + frame.right() <= area.width();
-      };
-      const int step = qMax(1, area.width() / 8);
-      bool widened = false;
-      while (!fits() && widest + step < area.width()) {
-        const int before = widest;
-        widest += step;
-        setText(WithBreaksInLongWords(message_, label->fontMetrics(), widest));
-        if (width() + frame.left() + frame.right() > area.width()) {
-          widest = before;
-          setText(WithBreaksInLongWords(message_, label->fontMetrics(), widest));
-          break;
-        }
-        widened = true;
-      }
-      if (widened) {
-        // Placed anew for its new size, as QDialog placed it for the old one.
-        adjustPosition(parentWidget());
-        setAttribute(Qt::WA_Moved, false);
-      }
-    }
     // An empty title (a program file named ".hidden") is shown as it is.
     // The native window is final only now, just before it is mapped.
     KeepTitleEmpty(*this);
@@ -162,8 +119,60 @@ class ErrorBox final : public QMessageBox {
   }
 
  private:
-  const QString message_;
   const QString copy_;
+};
+
+// A box that is never shown, laid out for each message as QMessageBox lays
+// itself out when shown: its lines no wider than half the screen, 500
+// pixels at most, where the text needs more (wider where a word is); as
+// wide as the screen at most where that is 1024 pixels or less.
+class ErrorBoxMeasures final : public driver::ErrorBoxMeasures {
+ public:
+  explicit ErrorBoxMeasures(const driver::ErrorBoxContent& content)
+      : box_(content, content.owner != nullptr ? NativeWidget(*content.owner) : nullptr),
+        label_(box_.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+    box_.ensurePolished();
+    box_.ShowStopIcon();
+  }
+
+  // A break opportunity that shows as nothing: selected and copied, the
+  // word is whole.
+  std::string WordBreak() override { return "\xE2\x80\x8B"; }
+
+  int TextWidth(std::string_view text) override {
+    return Metrics().horizontalAdvance(ToQt(std::string(text)));
+  }
+
+  driver::Size OuterSize(const std::string& message) override {
+    box_.setText(ToQt(message));
+    QLayout* layout = box_.layout();
+    const QScreen* screen = box_.screen();
+    if (label_ == nullptr || layout == nullptr || screen == nullptr) return {};
+    const int screenWidth = screen->availableGeometry().width();
+    const int widest = screenWidth <= 1024 ? screenWidth : qMin(screenWidth - 480, 1000);
+    const int wrapAt = qMin(screenWidth / 2, 500);
+    label_->setWordWrap(false);
+    layout->activate();
+    int width = layout->totalMinimumSize().width();
+    if (width > wrapAt) {
+      label_->setWordWrap(true);
+      layout->activate();
+      width = qMin(qMax(wrapAt, layout->totalMinimumSize().width()), widest);
+    }
+    const QFontMetrics title(QApplication::font("QMdiSubWindowTitleBar"));
+    width = qMax(width, qMin(title.horizontalAdvance(box_.windowTitle()) + 50, widest));
+    layout->activate();
+    const int height = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width)
+                                                   : layout->totalMinimumSize().height();
+    const QMargins frame = LastKnownFrame();
+    return {width + frame.left() + frame.right(), height + frame.top() + frame.bottom()};
+  }
+
+ private:
+  QFontMetrics Metrics() const { return label_ != nullptr ? label_->fontMetrics() : box_.fontMetrics(); }
+
+  ErrorBox box_;
+  QLabel* label_;
 };
 
 // The boxes open now, the last one on top.
@@ -178,6 +187,10 @@ QWidget* ErrorBoxOnTop() {
   for (auto it = OpenBoxes().rbegin(); it != OpenBoxes().rend(); ++it)
     if (*it) return it->data();
   return nullptr;
+}
+
+std::unique_ptr<driver::ErrorBoxMeasures> MeasureErrorBox(const driver::ErrorBoxContent& content) {
+  return std::make_unique<ErrorBoxMeasures>(content);
 }
 
 void ShowErrorBox(const driver::ErrorBoxContent& content) {

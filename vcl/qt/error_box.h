@@ -1,6 +1,7 @@
 #pragma once
 // The box in which the program shows an error.
 #include <QWidget>
+#include <memory>
 
 #include "vcl/driver/platform.h"
 
@@ -12,6 +13,9 @@ namespace vcl::qt {
 // window destroyed by another program) or the application ends. Ctrl+C
 // copies the copy text the core laid out.
 void ShowErrorBox(const driver::ErrorBoxContent& content);
+
+// What the core lays the box's text out by (a box like it, never shown).
+std::unique_ptr<driver::ErrorBoxMeasures> MeasureErrorBox(const driver::ErrorBoxContent& content);
 
 // The error box open now that was opened last (null: none), which the
 // keys that reach a window under it go to.

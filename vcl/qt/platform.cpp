@@ -266,6 +266,10 @@ driver::ModalEnd QtPlatform::RunModalLoop() {
 
 void QtPlatform::EndModalLoop() { ModalLoop::EndInnermost(); }
 
+std::unique_ptr<driver::ErrorBoxMeasures> QtPlatform::MeasureErrorBox(const driver::ErrorBoxContent& box) {
+  return qt::MeasureErrorBox(box);
+}
+
 driver::ModalEnd QtPlatform::ShowErrorBox(const driver::ErrorBoxContent& box) {
   if (quitRequested_) return driver::ModalEnd::ApplicationEnding;
   qt::ShowErrorBox(box);

@@ -31,6 +31,7 @@ class QtPlatform final : public driver::Platform {
   void QuitLoop() override;
   driver::ModalEnd RunModalLoop() override;
   void EndModalLoop() override;
+  std::unique_ptr<driver::ErrorBoxMeasures> MeasureErrorBox(const driver::ErrorBoxContent& box) override;
   driver::ModalEnd ShowErrorBox(const driver::ErrorBoxContent& box) override;
   void Shutdown() noexcept override;
   [[noreturn]] void EndProcess(int code) override;

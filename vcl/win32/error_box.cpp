@@ -2,51 +2,76 @@
 
 #include <algorithm>
 
-#include "vcl/display_rules.h"
+#include "vcl/win32/dpi.h"
 #include "vcl/win32/window.h"
 #include "vcl/win32/text.h"
 
 namespace vcl::win32 {
 namespace {
 
-// The widest word the box shows whole, and the widest piece of a longer
-// one: a quarter of the work area of the owner's monitor, 250 pixels at
-// 96 dpi at most (what the Qt backend's box keeps whole too), narrower than
-// the text of any message box. Windows' box is never wider than its work
-// area, and its text, a static control, cuts a word wider than that off at
-// its edge; Wine's box grows to the width of the word instead, off the
-// screen. Cut into lines no wider than this, it shows whole either way.
-int WidestWholeWord(HWND owner, HDC dc) {
-  HMONITOR monitor = ::MonitorFromWindow(owner != nullptr ? owner : ::GetActiveWindow(), MONITOR_DEFAULTTOPRIMARY);
-  MONITORINFO info{};
-  info.cbSize = sizeof info;
-  const int work = ::GetMonitorInfoW(monitor, &info) ? info.rcWork.right - info.rcWork.left : 1024;
-  return std::min(work / 4, ::MulDiv(250, ::GetDeviceCaps(dc, LOGPIXELSX), 96));
-}
+// The box as Windows lays it out, in the font of the system's message
+// boxes at the density of the owner's monitor: the text right of the stop
+// icon, the button below it, the caption and frame around them.
+class ErrorBoxMeasures final : public driver::ErrorBoxMeasures {
+ public:
+  explicit ErrorBoxMeasures(const driver::ErrorBoxContent& box)
+      : dpi_(box.owner != nullptr ? DensityOf(*box.owner) : DpiOf(nullptr)), dc_(::GetDC(nullptr)) {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
+      font_ = ::CreateFontIndirectW(&metrics.lfMessageFont);
+    previous_ = ::SelectObject(dc_, font_ != nullptr ? font_ : ::GetStockObject(DEFAULT_GUI_FONT));
+  }
+  ~ErrorBoxMeasures() override {
+    ::SelectObject(dc_, previous_);
+    if (font_ != nullptr) ::DeleteObject(font_);
+    ::ReleaseDC(nullptr, dc_);
+  }
+  ErrorBoxMeasures(const ErrorBoxMeasures&) = delete;
+  ErrorBoxMeasures& operator=(const ErrorBoxMeasures&) = delete;
 
-// The text as the box shows it, measured in the font of the system's
-// message boxes.
-std::wstring ShownText(HWND owner, const std::string& text) {
-  NONCLIENTMETRICSW metrics{};
-  metrics.cbSize = sizeof metrics;
-  if (!::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return Wide(text);
-  HDC dc = ::GetDC(nullptr);
-  HFONT font = ::CreateFontIndirectW(&metrics.lfMessageFont);
-  HGDIOBJ previous = ::SelectObject(dc, font);
-  // Line breaks rather than zero-width spaces: the box draws with GDI alone,
-  // and a face without a glyph for U+200B (Wine's box: MS Sans Serif) shows
-  // a box for each one.
-  const std::string shown = WithBreaksInLongWords(text, WidestWholeWord(owner, dc), "\r\n", [dc](std::string_view piece) {
-    const std::wstring wide = Wide(std::string(piece));
+  // Line breaks rather than zero-width spaces: the box draws with GDI
+  // alone, and a face without a glyph for U+200B (Wine's box: MS Sans
+  // Serif) shows a box for each one. Windows' box cuts a word wider than
+  // its text off at its edge, and Wine's grows as wide as the word, off the
+  // screen: cut into lines, it shows whole either way.
+  std::string WordBreak() override { return "\r\n"; }
+
+  int TextWidth(std::string_view text) override {
+    const std::wstring wide = Wide(std::string(text));
     SIZE size{};
-    ::GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
-    return static_cast<int>(size.cx);
-  });
-  ::SelectObject(dc, previous);
-  ::DeleteObject(font);
-  ::ReleaseDC(nullptr, dc);
-  return Wide(shown);
-}
+    ::GetTextExtentPoint32W(dc_, wide.c_str(), static_cast<int>(wide.size()), &size);
+    return Unscale(size.cx, dpi_);
+  }
+
+  // The text wrapped at words as wide as the screen leaves it, and a line
+  // more for a last line the box wraps narrower; the icon, the margins,
+  // the button, caption and frame as Windows' box at 96 dpi has them.
+  driver::Size OuterSize(const std::string& message) override {
+    const std::wstring wide = Wide(message);
+    const int screenWidth = ::GetSystemMetrics(SM_CXSCREEN);
+    RECT text{0, 0, std::max(1, screenWidth - Scale(kAroundText.cx, dpi_)), 0};
+    ::DrawTextW(dc_, wide.c_str(), static_cast<int>(wide.size()), &text,
+                DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
+    TEXTMETRICW line{};
+    ::GetTextMetricsW(dc_, &line);
+    const int frame = ::GetSystemMetrics(SM_CXFIXEDFRAME) + ::GetSystemMetrics(SM_CXPADDEDBORDER);
+    const int width = text.right - text.left + Scale(kAroundText.cx, dpi_) + 2 * frame;
+    const int height = text.bottom - text.top + line.tmHeight + Scale(kAroundText.cy, dpi_) +
+                       ::GetSystemMetrics(SM_CYCAPTION) + 2 * frame;
+    return {Unscale(width, dpi_), Unscale(height, dpi_)};
+  }
+
+ private:
+  // What the box has beside its text and below it at 96 dpi: the stop icon
+  // and the margins around it and the text; the margins, the button.
+  static constexpr SIZE kAroundText{32 + 3 * 12, 3 * 12 + 23};
+
+  UINT dpi_;
+  HDC dc_;
+  HFONT font_ = nullptr;
+  HGDIOBJ previous_ = nullptr;
+};
 
 // What Ctrl+C in the box copies: the core's text, with the line breaks
 // of the Windows clipboard.
@@ -118,13 +143,17 @@ class CopyScope {
 
 }  // namespace
 
+std::unique_ptr<driver::ErrorBoxMeasures> MeasureErrorBox(const driver::ErrorBoxContent& box) {
+  return std::make_unique<ErrorBoxMeasures>(box);
+}
+
 void ShowErrorBox(const driver::ErrorBoxContent& box) {
   const HWND owner = box.owner != nullptr ? NativeHandle(*box.owner) : nullptr;
   const std::wstring copy = WithCrLf(box.copyText);
   CopyScope copying(copy);
   // Without an owner the box still keeps every window of the program from input.
   const UINT style = MB_OK | MB_ICONERROR | (owner == nullptr ? MB_TASKMODAL : 0);
-  ::MessageBoxW(owner, ShownText(owner, box.message).c_str(), Wide(box.caption).c_str(), style);
+  ::MessageBoxW(owner, Wide(box.message).c_str(), Wide(box.caption).c_str(), style);
 }
 
 }  // namespace vcl::win32

@@ -173,6 +173,10 @@ HWND Win32Platform::ApplicationHandleForTests() const {
   return application_ != nullptr ? application_->Handle() : nullptr;
 }
 
+std::unique_ptr<driver::ErrorBoxMeasures> Win32Platform::MeasureErrorBox(const driver::ErrorBoxContent& box) {
+  return win32::MeasureErrorBox(box);
+}
+
 driver::ModalEnd Win32Platform::ShowErrorBox(const driver::ErrorBoxContent& box) {
   if (ModalEndNow() == driver::ModalEnd::ApplicationEnding) return driver::ModalEnd::ApplicationEnding;
   win32::ShowErrorBox(box);

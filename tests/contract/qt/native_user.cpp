@@ -102,6 +102,12 @@ class QtUser final : public NativeUser {
     if (QMessageBox* box = BoxShown()) QTest::keyClick(box, Qt::Key_Return);
   }
 
+  vcl::driver::Size BoxShownSize() override {
+    QMessageBox* box = BoxShown();
+    return box != nullptr ? vcl::driver::Size{box->frameGeometry().width(), box->frameGeometry().height()}
+                          : vcl::driver::Size{};
+  }
+
   void CancelPending() override {
     for (QTimer* timer : pending_) timer->deleteLater();
     for (QTimer* timer : pending_) timer->stop();

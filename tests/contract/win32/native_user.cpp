@@ -125,6 +125,14 @@ class Win32User final : public NativeUser {
     if (HWND box = BoxShown()) ::PostMessageW(box, WM_COMMAND, IDOK, 0);
   }
 
+  vcl::driver::Size BoxShownSize() override {
+    const HWND box = BoxShown();
+    RECT outer{};
+    if (box == nullptr || !::GetWindowRect(box, &outer)) return {};
+    const UINT dpi = vcl::win32::DpiOf(box);
+    return {vcl::win32::Unscale(outer.right - outer.left, dpi), vcl::win32::Unscale(outer.bottom - outer.top, dpi)};
+  }
+
   void CancelPending() override {
     for (const auto& [id, action] : timed) ::KillTimer(nullptr, id);
     timed.clear();

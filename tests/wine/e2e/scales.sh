@@ -13,7 +13,10 @@
 # cuts it to the work area: then its close box must be on the screen, and
 # every control reachable (its top left corner inside the client area, the
 # rest by the scroll bar).
-# Pictures of the window and the dialog at each density go to artifacts/.
+# At each density the error box of the longest entry (255 'W's) lies
+# inside the work area too.
+# Pictures of the window, the dialog and that box at each density go to
+# artifacts/.
 # Usage: scales.sh <build dir> <min_max.exe> <probe.exe> <artifacts> WxH
 set -euo pipefail
 [ $# -eq 5 ] || { echo "usage: $0 <build dir> <min_max.exe> <probe.exe> <artifacts> WxH" >&2; exit 2; }
@@ -144,8 +147,24 @@ for dpi in ${SCALES_DPI:-96 120 144 192}; do
     expect_true "the prompt grown with the density ($prompt px, $base_prompt at 96 dpi)" grew "$prompt" "$base_prompt" "$dpi"
     expect_true "the dialog grown with the density (${dwin[2]} px, $base_dialog at 96 dpi)" grew "${dwin[2]}" "$base_dialog" "$dpi"
   fi
-  keys Escape
+  # The longest entry, of a wide letter: its error box, its long word cut
+  # into lines (wider ones where the box would be taller than the screen,
+  # as at 192 dpi on 800x600), lies inside the work area.
+  E2E_KEY_DELAY=4 type_text "$(printf 'W%.0s' {1..255})"
+  keys Return
   dialog_closed
+  box=$(probe wait --exe "$APP_EXE" --class '#32770' --title "$APP_TITLE" --timeout $((E2E_WAIT * 1000))) ||
+    die "$screen at $dpi dpi: no error box for the longest entry"
+  box_wid=$(poll x_window_of "$box") || die "$screen at $dpi dpi: the error box has no X window"
+  wait_focus "$box_wid" "the error box of the longest entry"
+  read -r -a bwin <<<"$(probe info "$box" | fact window)"
+  picture "$box" "wine-$screen-$dpi-long-entry"
+  echo "the longest entry's error box ${bwin[2]}x${bwin[3]} at ${bwin[0]},${bwin[1]}"
+  box_inside() {
+    ((bwin[0] >= area[0] && bwin[1] >= area[1] && bwin[0] + bwin[2] <= area[0] + area[2] &&
+      bwin[1] + bwin[3] <= area[1] + area[3]))
+  }
+  expect_true "the longest entry's error box inside the work area" box_inside
   app_kill
 done
 finish
