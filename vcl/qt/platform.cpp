@@ -137,6 +137,21 @@ std::string QtPlatform::ProgramFileName() {
   return {};
 }
 
+namespace {
+// Qt's Wayland plugin of Qt 6.4 (no longer that of 6.8) asks the compositor
+// to activate the window with the keyboard whenever the focus moves inside
+// the program (the only receiver of this signal in a widget program, so on
+// a Qt without it this drops nothing). The main window, given the
+// keyboard back as the input dialog goes, asks so just as the error box that
+// follows it maps: the request reaches the compositor once the box has the
+// keyboard, and sway marks the main window urgent. The program activates
+// its windows itself, when it means to.
+void AskActivationOnlyWhenMeant() {
+  if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+    QObject::disconnect(qApp, &QGuiApplication::focusObjectChanged, nullptr, nullptr);
+}
+}  // namespace
+
 void QtPlatform::Start(driver::PlatformEvents& events, const driver::ApplicationIdentity& identity) {
   if (started_) return;
   started_ = true;
@@ -153,6 +168,7 @@ void QtPlatform::Start(driver::PlatformEvents& events, const driver::Application
   }
   translation_ = QtTranslation();
   EndWithOneWhenCompositorGoes();
+  AskActivationOnlyWhenMeant();
   // Asked now, the server's answers are in when the first window needs them.
   x11::PrefetchAtoms();
   // The font database's first reading takes a few milliseconds, which the

@@ -196,20 +196,36 @@ _watch_ready() { # log
 # What tells the program's windows from others: its process.
 app_owner() { printf '%s\n' "$APP_PID"; }
 
-# The titles of the windows the program made since windows_watch_start, in
-# the order they were made (sway titles a window after it makes it: the
-# last title each had). Ends the watch, so that its record is complete.
-windows_made() { # [owner]
-  # sway sends its events in order: once a tick of ours is in the record,
-  # so is every window event before it.
+# Ends the watch once its record holds every window event sway has sent
+# so far: sway sends its events in order, so once a tick of ours is in the
+# record, so is every window event before it.
+_watch_complete() {
   local tick="min_max e2e sync $RANDOM"
   wl_run swaymsg -t send_tick "$tick" >/dev/null
   _watch_has_tick() { jq -e -n --arg t "$1" '[inputs | select(.payload? == $t)] | length > 0' "$_watch_log" >/dev/null 2>&1; }
   poll _watch_has_tick "$tick" || die "the window record did not catch up"
   windows_watch_stop
+}
+
+# The titles of the windows the program made since windows_watch_start, in
+# the order they were made (sway titles a window after it makes it: the
+# last title each had). Ends the watch, so that its record is complete.
+windows_made() { # [owner]
+  _watch_complete
   { jq -c -n --argjson pid "${1:-${APP_PID:-0}}" \
       'inputs | select(.change? and .container.pid? == $pid) | {id: .container.id, change, name: .container.name}' \
       "$_watch_log" 2>/dev/null || true; } |
     jq -r -s 'group_by(.id) | map(select(any(.[]; .change == "new"))
       | (map(.name | select(. != null)) | last) // "(untitled)") | .[]'
 }
+
+# The titles of the program's windows that sway marked urgent at any moment
+# since windows_watch_start (a request to be activated that came when
+# another window had the keyboard), one a line. Ends the watch.
+windows_marked_urgent() {
+  _watch_complete
+  { jq -r -n --argjson pid "${APP_PID:-0}" \
+      'inputs | select(.change? == "urgent" and .container.pid? == $pid and .container.urgent == true) | .container.name' \
+      "$_watch_log" 2>/dev/null || true; } | sort -u
+}
+
