@@ -104,7 +104,15 @@ session_start() {
           fi
         fi
         cmd=(openbox --config-file "$rc") ;;
-      fluxbox | icewm) cmd=("$wm") ;;
+      # fluxbox's style sets a wallpaper through fbsetbg, and where that
+      # fails (ImageMagick's display aborts on Debian 13) an xmessage box
+      # comes up and takes the keyboard at a time of its own: the style
+      # overlay tells fluxbox to leave the background alone.
+      fluxbox)
+        mkdir -p "$home/.fluxbox"
+        printf 'background: none\n' >"$home/.fluxbox/overlay"
+        cmd=(fluxbox) ;;
+      icewm) cmd=(icewm) ;;
       # xfwm4 reads its settings through xfconfd, which it reaches on a
       # session bus only: it gets a bus of its own, stopped with the session
       # (xfconfd, started by the bus, goes with it).
