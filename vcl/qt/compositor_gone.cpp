@@ -16,13 +16,13 @@ namespace vcl::qt {
 namespace {
 
 QtMessageHandler previous = nullptr;
-
-#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
-// Qt's connection, for the process's whole life: on Wayland the application
-// is never torn down (QtPlatform::Shutdown leaves it to the process's end),
-// so the connection is never freed under the handler.
+// The connection watched, for the process's whole life: on Wayland the
+// application is never torn down (QtPlatform::Shutdown leaves it to the
+// process's end), so Qt's is never freed under the handler.
 std::atomic<wl_display*> display{nullptr};
 
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+// Qt's own connection.
 wl_display* Watched() {
   auto* app = qGuiApp->nativeInterface<QNativeInterface::QWaylandApplication>();
   return app != nullptr ? app->display() : nullptr;
@@ -38,8 +38,6 @@ bool Gone() {
 // on Debian 12 runs on Debian 13's Qt 6.8 too): a connection of the
 // program's own to the same compositor, which breaks when the compositor
 // goes, as Qt's does.
-std::atomic<wl_display*> display{nullptr};
-
 wl_display* Watched() {
   if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return nullptr;
   return wl_display_connect(nullptr);
